@@ -1,0 +1,84 @@
+// Trigger world at game scale: every collider is updated each physics step,
+// then overlaps are detected.
+#include "platform/physics.h"
+
+#include <cmath>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace velora::physics;
+
+constexpr int kGrid = 45; // 45 x 45 = 2025 colliders, about 2,000
+
+struct Scene {
+  TriggerWorld world;
+  std::vector<Key> keys;
+  std::vector<glm::vec3> base;
+  std::vector<Pose> poses;
+
+  // Colliders on a 1.2 m grid, 1 m wide, drifting by up to 0.25 m: neighbours
+  // keep meeting and parting.
+  Scene() {
+    for (int i = 0; i < kGrid * kGrid; ++i) {
+      Shape shape;
+      shape.sphere = i % 3 == 0;
+      shape.radius = 0.5f;
+      const Key key = 1000 + static_cast<Key>(i) * 7;
+      world.add(key, shape);
+      keys.push_back(key);
+      base.emplace_back(static_cast<float>(i % kGrid) * 1.2f, 0.0f, static_cast<float>(i / kGrid) * 1.2f);
+      poses.emplace_back();
+    }
+  }
+
+  std::size_t step(int t) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const float phase = static_cast<float>(t) * 0.05f + static_cast<float>(i) * 0.37f;
+      Pose& p = poses[i];
+      p.position = base[i] + glm::vec3(0.25f * std::sin(phase), 0.0f, 0.25f * std::cos(phase * 0.7f));
+      p.rotation = glm::angleAxis(phase * 0.1f, glm::vec3(0.0f, 1.0f, 0.0f));
+      world.update(keys[i], p, true);
+    }
+    return world.detect().size();
+  }
+};
+
+void BM_UpdateAllAndDetect(benchmark::State& state) {
+  Scene scene;
+  int t = 0;
+  scene.step(t++); // initial overlaps
+  std::size_t entered = 0;
+  for (auto _ : state) entered += scene.step(t++);
+  state.counters["colliders"] = static_cast<double>(scene.keys.size());
+  state.counters["enters/step"] = static_cast<double>(entered) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_UpdateAllAndDetect)->Unit(benchmark::kMicrosecond);
+
+// Steady scene: update() is called for every collider but nothing moves.
+void BM_UpdateAllStillAndDetect(benchmark::State& state) {
+  Scene scene;
+  scene.step(0);
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < scene.keys.size(); ++i)
+      scene.world.update(scene.keys[i], scene.poses[i], true);
+    benchmark::DoNotOptimize(scene.world.detect());
+  }
+}
+BENCHMARK(BM_UpdateAllStillAndDetect)->Unit(benchmark::kMicrosecond);
+
+void BM_Raycast(benchmark::State& state) {
+  Scene scene;
+  scene.step(0);
+  float x = 0.0f;
+  for (auto _ : state) {
+    x = x > 50.0f ? 0.0f : x + 0.3f;
+    benchmark::DoNotOptimize(scene.world.raycast({x, 5.0f, 20.0f}, {0.1f, -1.0f, 0.2f}, 100.0f));
+  }
+}
+BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

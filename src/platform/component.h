@@ -1,0 +1,55 @@
+#pragma once
+// The base of every component. The engine calls only the handlers that a
+// component overrides (it keeps one list per handler).
+#include <string>
+
+#include "platform/objref.h"
+
+namespace velora {
+
+struct ComponentType;
+class Input;
+class PrefStore;
+class Random;
+class Routine;
+
+class Component {
+public:
+  virtual ~Component() = default;
+
+  virtual void start() {}
+  virtual void update() {}
+  virtual void fixedUpdate() {}
+  virtual void onPress() {}
+  virtual void onRelease() {}
+  virtual void onContact(ObjRef /*other*/) {}
+  virtual void onAppPause() {}
+
+  ObjRef self() const { return ObjRef(engine_, object_); }
+  Engine& engine() const { return *engine_; }
+  const ComponentType& type() const { return *type_; }
+  bool started() const { return started_; }
+  // Runs the routine's first steps now, up to its first wait.
+  void startRoutine(Routine r);
+
+protected:
+  // The frame time (the step length inside a physics step).
+  float deltaTime() const;
+  Input& input() const;
+  PrefStore& prefs() const;
+  Random& random() const;
+  void log(const std::string& line) const;
+  ObjRef find(const std::string& name) const;
+  ObjRef instantiate(const TemplateRef& t, const Vec3& position, const Quat& rotation) const;
+  void destroy(const ObjRef& o, float afterSeconds = 0.0f) const;
+
+private:
+  friend class Engine;
+  Engine* engine_ = nullptr;
+  ObjectId object_;
+  const ComponentType* type_ = nullptr;
+  bool started_ = false;
+  bool dead_ = false;
+};
+
+} // namespace velora

@@ -1,0 +1,476 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "platform/animation.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+
+namespace velora {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-6;
+
+int bitIndex(unsigned handler) {
+  int i = 0;
+  while (!(handler & 1u)) {
+    handler >>= 1;
+    ++i;
+  }
+  return i;
+}
+} // namespace
+
+Engine::Engine(const SceneLibrary& scenes, Services services)
+    : scenes_(scenes), services_(services), triggers_(std::make_unique<physics::TriggerWorld>()) {}
+
+Engine::~Engine() {
+  routines_.clear();
+  std::vector<ObjectId> all = world_.objects();
+  kill(all);
+}
+
+void Engine::loadScene(const std::string& name) {
+  loadPending_ = true;
+  loadName_ = name;
+}
+
+void Engine::loadScene(int index) {
+  if (index < 0 || index >= static_cast<int>(scenes_.build.size())) {
+    log().write("no scene at build index " + std::to_string(index));
+    return;
+  }
+  loadScene(scenes_.build[static_cast<std::size_t>(index)]);
+}
+
+int Engine::sceneIndex() const { return scenes_.buildIndex(sceneName_); }
+
+void Engine::setVolume(float v) {
+  settings_.volume = v;
+  audio().setMaster(settings_.volume, settings_.audioPaused);
+}
+
+void Engine::setAudioPaused(bool p) {
+  settings_.audioPaused = p;
+  audio().setMaster(settings_.volume, settings_.audioPaused);
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Engine::frame(float unscaledDt) {
+  input_.beginFrame(wantedInput);
+  frameDt_ = unscaledDt * settings_.timeScale;
+  scaledTime_ += frameDt_;
+  ++frameCount_;
+
+  if (loadPending_) applySceneLoad();
+  runStarts();
+  if (appPause_) {
+    appPause_ = false;
+    runHandler(kAppPause);
+  }
+  ads().pump();
+  physicsSteps();
+  runPresses();
+  runHandler(kUpdate);
+  stepAnimations(*this);
+  runRoutines();
+  runDestroys();
+  std::vector<Component*> joined;
+  joined.swap(joining_);
+  join(joined);
+}
+
+bool Engine::runs(const Component* c) const {
+  return c->started_ && !c->dead_ && world_.activeInScene(c->object_);
+}
+
+void Engine::runStarts() {
+  // A start may activate an object whose components then start in this pass.
+  for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* c = unstarted_[i];
+    if (c->dead_ || c->started_ || !world_.activeInScene(c->object_)) continue;
+    c->started_ = true;
+    if (c->type_->handlers & kStart) c->start();
+  }
+  std::erase_if(unstarted_, [](Component* c) { return c->started_ || c->dead_; });
+}
+
+void Engine::runHandler(unsigned handler) {
+  auto& list = handlers_[bitIndex(handler)];
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!runs(c)) continue;
+    switch (handler) {
+    case kUpdate: c->update(); break;
+    case kFixedUpdate: c->fixedUpdate(); break;
+    case kAppPause: c->onAppPause(); break;
+    default: break;
+    }
+  }
+}
+
+template <class F> void Engine::forComponents(ObjectId id, unsigned handler, F&& f) {
+  GameObject* o = world_.get(id);
+  if (!o) return;
+  // Handlers cannot add components, so the list is stable while we walk it.
+  for (std::size_t i = 0; i < o->components.size(); ++i) {
+    Component* c = o->components[i].get();
+    if ((c->type_->handlers & handler) && runs(c)) f(*c);
+  }
+}
+
+// ---------------------------------------------------------------- physics
+
+void Engine::physicsSteps() {
+  accumulator_ += frameDt_;
+  while (accumulator_ >= physicsStep - kTimeEpsilon) {
+    accumulator_ -= physicsStep;
+    physicsStep1();
+  }
+}
+
+void Engine::physicsStep1() {
+  inPhysics_ = true;
+  runHandler(kFixedUpdate);
+  for (ObjectId id : bodies_) {
+    GameObject* o = world_.get(id);
+    if (!o || !o->rigidbody || !world_.activeInScene(id)) continue;
+    physics::Pose pose{world_.position(id), world_.rotation(id), Vec3(1.0f)};
+    physics::integrate(*o->rigidbody, pose, physicsStep);
+    world_.setPosition(id, pose.position);
+    world_.setRotation(id, pose.rotation);
+  }
+  syncColliders();
+  std::vector<std::pair<ObjectId, ObjectId>> pairs;
+  for (auto [a, b] : triggers_->detect()) {
+    ObjectId ia = ObjectId::fromKey(a), ib = ObjectId::fromKey(b);
+    const GameObject *oa = world_.get(ia), *ob = world_.get(ib);
+    if (!oa || !ob) continue;
+    if (ob->order < oa->order) std::swap(ia, ib);
+    pairs.emplace_back(ia, ib);
+  }
+  std::sort(pairs.begin(), pairs.end(), [&](const auto& x, const auto& y) {
+    const auto kx = std::make_pair(world_.get(x.first)->order, world_.get(x.second)->order);
+    const auto ky = std::make_pair(world_.get(y.first)->order, world_.get(y.second)->order);
+    return kx < ky;
+  });
+  std::vector<std::pair<ObjectId, ObjectId>> injected;
+  injected.swap(injectedContacts_);
+  for (auto [a, b] : injected) deliverContact(a, b);
+  for (auto [a, b] : pairs) deliverContact(a, b);
+  inPhysics_ = false;
+}
+
+void Engine::syncColliders() {
+  std::erase_if(colliders_, [&](ObjectId id) {
+    if (world_.get(id)) return false;
+    triggers_->remove(id.key());
+    return true;
+  });
+  for (ObjectId id : colliders_) {
+    const GameObject* o = world_.get(id);
+    const bool live = o->collider->enabled && world_.activeInScene(id);
+    triggers_->update(id.key(), {world_.position(id), world_.rotation(id), world_.lossyScale(id)}, live);
+  }
+}
+
+void Engine::deliverContact(ObjectId a, ObjectId b) {
+  auto live = [&](ObjectId id) {
+    const GameObject* o = world_.get(id);
+    return o && o->collider && o->collider->enabled && world_.activeInScene(id);
+  };
+  if (!live(a) || !live(b)) return;
+  forComponents(a, kContact, [&](Component& c) { c.onContact(ref(b)); });
+  forComponents(b, kContact, [&](Component& c) { c.onContact(ref(a)); });
+}
+
+void Engine::contact(ObjectId a, ObjectId b) { injectedContacts_.emplace_back(a, b); }
+
+// ---------------------------------------------------------------- pointer
+
+void Engine::pressObject(ObjectId id) { injectedPresses_.push_back(id); }
+void Engine::releasePointer() { injectedRelease_ = true; }
+
+void Engine::runPresses() {
+  std::vector<ObjectId> presses;
+  presses.swap(injectedPresses_);
+  bool release = std::exchange(injectedRelease_, false);
+  if (input_.pointerDown()) {
+    syncColliders();
+    const Ray ray = screenRay(input_.pointer());
+    auto hit = triggers_->raycast(ray.origin, ray.direction, 1e6f);
+    presses.push_back(hit ? ObjectId::fromKey(*hit) : ObjectId{});
+  }
+  if (input_.pointerUp()) release = true;
+  for (ObjectId id : presses) {
+    const GameObject* o = world_.get(id);
+    pressed_ = {};
+    if (!o || !o->collider || !o->collider->enabled || !world_.activeInScene(id)) continue;
+    pressed_ = id;
+    forComponents(id, kPress, [](Component& c) { c.onPress(); });
+  }
+  if (release && pressed_) {
+    const ObjectId id = std::exchange(pressed_, ObjectId{});
+    forComponents(id, kRelease, [](Component& c) { c.onRelease(); });
+  }
+}
+
+// ---------------------------------------------------------------- camera
+
+ObjectId Engine::mainCamera() const {
+  for (ObjectId id : world_.objects()) {
+    const GameObject* o = world_.get(id);
+    if (o && o->camera && world_.activeInScene(id)) return id;
+  }
+  return {};
+}
+
+namespace {
+struct View {
+  Vec3 position{0.0f};
+  Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  float fov = 60.0f;
+};
+View viewOf(const Engine& e) {
+  View v;
+  if (ObjectId cam = e.mainCamera()) {
+    v.position = e.world().position(cam);
+    v.rotation = e.world().rotation(cam);
+    v.fov = e.world().get(cam)->camera->fov;
+  }
+  return v;
+}
+} // namespace
+
+Vec3 Engine::screenToWorld(const Vec3& p) const {
+  const View v = viewOf(*this);
+  const float w = static_cast<float>(std::max(1, input_.screenWidth()));
+  const float h = static_cast<float>(std::max(1, input_.screenHeight()));
+  const float t = std::tan(glm::radians(v.fov) * 0.5f);
+  const Vec3 local((2.0f * p.x / w - 1.0f) * t * (w / h) * p.z, (2.0f * p.y / h - 1.0f) * t * p.z, p.z);
+  return v.position + v.rotation * local;
+}
+
+Ray Engine::screenRay(const glm::vec2& pixel) const {
+  const View v = viewOf(*this);
+  const Vec3 far = screenToWorld(Vec3(pixel, 1.0f));
+  return {v.position, glm::normalize(far - v.position)};
+}
+
+// ---------------------------------------------------------------- objects
+
+ObjectId Engine::build(const ObjectDef& def, ObjectId parent, Built& out) {
+  const ObjectId id = world_.create(def.name);
+  GameObject& o = *world_.get(id);
+  o.tag = def.tag;
+  o.activeSelf = def.active;
+  o.transform.localPosition = def.position;
+  o.transform.localRotation = eulerToQuat(def.euler);
+  o.transform.localScale = def.scale;
+  o.collider = def.collider;
+  o.renderer = def.renderer;
+  o.text = def.text;
+  if (def.animator) o.animator = makeAnimator(*def.animator);
+  if (def.audio) o.audio = AudioSource{};
+  o.rigidbody = def.rigidbody;
+  o.camera = def.camera;
+  if (parent) world_.setParent(id, parent);
+  if (o.collider) {
+    triggers_->add(id.key(), o.collider->shape);
+    colliders_.push_back(id);
+  }
+  if (o.rigidbody) bodies_.push_back(id);
+  out.objects.push_back(id);
+  for (const ComponentDef& cd : def.components) {
+    std::unique_ptr<Component> c = cd.type->make();
+    c->engine_ = this;
+    c->object_ = id;
+    c->type_ = cd.type;
+    out.fields.push_back({c.get(), &cd});
+    out.components.push_back(c.get());
+    world_.get(id)->components.push_back(std::move(c));
+  }
+  for (const ObjectDef& child : def.children) build(child, id, out);
+  return id;
+}
+
+RefResolver Engine::resolver(const std::vector<ObjectId>* scope) {
+  RefResolver r;
+  r.engine = this;
+  r.object = [this, scope](const std::string& name) -> ObjectId {
+    // The objects just built (a scene, or a template's instance) are found first.
+    if (scope)
+      for (ObjectId id : *scope)
+        if (const GameObject* o = world_.get(id); o && o->name == name) return id;
+    return world_.find(name);
+  };
+  r.prefab = [this](const std::string& name) -> const Prefab* {
+    if (const SceneDef* s = scenes_.scene(sceneName_))
+      if (const Prefab* p = s->findTemplate(name)) return p;
+    return scenes_.resource(name);
+  };
+  return r;
+}
+
+void Engine::setFields(const Built& built) {
+  const RefResolver r = resolver(&built.objects);
+  for (const PendingFields& f : built.fields)
+    for (const auto& [info, value] : f.def->values) info->set(*f.component, value, r);
+}
+
+void Engine::join(const std::vector<Component*>& created) {
+  for (Component* c : created) {
+    if (c->dead_) continue;
+    unstarted_.push_back(c);
+    for (int i = 0; i < 7; ++i)
+      if (i != bitIndex(kStart) && (c->type_->handlers & (1u << i))) handlers_[i].push_back(c);
+  }
+}
+
+ObjRef Engine::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation) {
+  Built built;
+  const ObjectId id = build(prefab.root, {}, built);
+  GameObject& o = *world_.get(id);
+  o.transform.localPosition = position;
+  o.transform.localRotation = rotation;
+  setFields(built);
+  joining_.insert(joining_.end(), built.components.begin(), built.components.end());
+  return ref(id);
+}
+
+void Engine::destroy(ObjectId id, float afterSeconds) {
+  if (!world_.get(id)) return;
+  if (afterSeconds <= 0.0f)
+    frameDestroys_.push_back(id);
+  else
+    timedDestroys_.push_back({id, scaledTime_ + afterSeconds});
+}
+
+void Engine::keepAlive(ObjectId id) {
+  if (GameObject* o = world_.get(id)) o->keepAlive = true;
+}
+
+void Engine::runDestroys() {
+  std::vector<ObjectId> due;
+  std::erase_if(timedDestroys_, [&](const PendingDestroy& d) {
+    if (!world_.get(d.id)) return true;
+    if (scaledTime_ < d.due - kTimeEpsilon) return false;
+    due.push_back(d.id);
+    return true;
+  });
+  due.insert(due.end(), frameDestroys_.begin(), frameDestroys_.end());
+  frameDestroys_.clear();
+  kill(due);
+}
+
+void Engine::kill(const std::vector<ObjectId>& roots) {
+  bool any = false;
+  for (ObjectId root : roots) {
+    if (!world_.markDestroyed(root).empty()) any = true;
+  }
+  if (!any) return;
+  // markDestroyed hides the objects from get(); their components die with them.
+  auto dead = [&](Component* c) { return c->dead_ || !world_.get(c->object_); };
+  for (auto& list : handlers_)
+    for (Component* c : list)
+      if (dead(c)) c->dead_ = true;
+  for (Component* c : unstarted_)
+    if (dead(c)) c->dead_ = true;
+  for (Component* c : joining_)
+    if (dead(c)) c->dead_ = true;
+  for (auto& list : handlers_) std::erase_if(list, [](Component* c) { return c->dead_; });
+  std::erase_if(unstarted_, [](Component* c) { return c->dead_; });
+  std::erase_if(joining_, [](Component* c) { return c->dead_; });
+  std::erase_if(routines_, [](const RoutineSlot& r) { return r.owner->dead_; });
+  std::erase_if(bodies_, [&](ObjectId id) { return !world_.get(id); });
+  std::erase_if(colliders_, [&](ObjectId id) {
+    if (world_.get(id)) return false;
+    triggers_->remove(id.key());
+    return true;
+  });
+  if (pressed_ && !world_.get(pressed_)) pressed_ = {};
+  for (ObjectId id : world_.objects())
+    if (!world_.get(id)) audio().stop(id);
+  world_.collect();
+}
+
+void Engine::applySceneLoad() {
+  loadPending_ = false;
+  const SceneDef* scene = scenes_.scene(loadName_);
+  if (!scene) {
+    log().write("no scene named " + loadName_);
+    return;
+  }
+  std::vector<ObjectId> doomed;
+  for (ObjectId id : world_.objects()) {
+    const GameObject* o = world_.get(id);
+    if (o && !world_.get(o->transform.parent) && !o->keepAlive) doomed.push_back(id);
+  }
+  kill(doomed);
+  timedDestroys_.clear();
+  frameDestroys_.clear();
+  sceneName_ = scene->name;
+  Built built;
+  for (const ObjectDef& def : scene->objects) build(def, {}, built);
+  setFields(built);
+  join(built.components);
+}
+
+// ---------------------------------------------------------------- routines
+
+void Engine::startRoutine(Component& owner, Routine routine) {
+  if (routine.done()) return;
+  const float w = routine.resume();
+  if (routine.done()) return;
+  routines_.push_back({&owner, std::move(routine), scaledTime_ + w, frameCount_});
+}
+
+void Engine::runRoutines() {
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    RoutineSlot& r = routines_[i];
+    if (r.owner->dead_ || r.routine.done()) continue;
+    if (r.suspendedFrame >= frameCount_ || scaledTime_ < r.wakeAt - kTimeEpsilon) continue;
+    Routine running = std::move(r.routine);
+    const float w = running.resume();
+    // resume() may have started routines: the vector may have moved.
+    RoutineSlot& again = routines_[i];
+    again.wakeAt = scaledTime_ + w;
+    again.suspendedFrame = frameCount_;
+    again.routine = std::move(running);
+  }
+  std::erase_if(routines_, [](const RoutineSlot& r) { return r.owner->dead_ || r.routine.done(); });
+}
+
+// ---------------------------------------------------------------- audio
+
+void Engine::play(ObjectId id) {
+  GameObject* o = world_.get(id);
+  if (!o || !o->audio || o->audio->clip.empty()) return;
+  o->audio->playing = true;
+  audio().play(id, o->name, o->audio->clip, o->audio->loop);
+}
+
+void Engine::stop(ObjectId id) {
+  GameObject* o = world_.get(id);
+  if (!o || !o->audio) return;
+  o->audio->playing = false;
+  audio().stop(id);
+}
+
+bool Engine::playing(ObjectId id) const {
+  const GameObject* o = world_.get(id);
+  return o && o->audio && o->audio->playing && services_.audio->sounding(id);
+}
+
+Component* Engine::component(ObjectId id, const std::string& type) {
+  GameObject* o = world_.get(id);
+  if (!o) return nullptr;
+  for (auto& c : o->components)
+    if (c->type_->name == type) return c.get();
+  return nullptr;
+}
+
+} // namespace velora

@@ -1,0 +1,198 @@
+#pragma once
+// The engine: owns the live objects and runs the frame loop.
+//
+// Each frame, in order: a scene load requested earlier; starts of components
+// not yet started (active objects, scene order); application-pause handlers and
+// ad events; fixed physics steps for the scaled time accumulated (physics-step
+// handlers, rigid bodies, then trigger-enter contacts to both objects); press
+// and release handlers; frame handlers; animation; timed routines; timed
+// destroys that are due; end-of-frame destroys; objects instantiated during the
+// frame join (their components start next frame).
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/input.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/services.h"
+#include "platform/world.h"
+
+namespace velora {
+
+class PrefStore;
+class DebugLog;
+class Random;
+struct ComponentDef;
+
+struct Services {
+  PrefStore* prefs = nullptr;
+  AudioOut* audio = nullptr;
+  AdBridge* ads = nullptr;
+  VideoAds* video = nullptr;
+  Ping* ping = nullptr;
+  DebugLog* log = nullptr;
+  Random* random = nullptr;
+};
+
+// Settings that survive scene loads.
+struct GlobalSettings {
+  float timeScale = 1.0f;
+  float volume = 1.0f;
+  bool audioPaused = false;
+  bool cursorVisible = true;
+  bool sleepNever = false;
+  bool quit = false;
+};
+
+struct Ray {
+  Vec3 origin;
+  Vec3 direction;
+};
+
+class Engine {
+public:
+  Engine(const SceneLibrary& scenes, Services services);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Scenes. Loads are applied at the start of the next frame; the last wins.
+  void loadScene(const std::string& name);
+  void loadScene(int buildIndex);
+  const std::string& sceneName() const { return sceneName_; }
+  int sceneIndex() const;
+  const SceneLibrary& scenes() const { return scenes_; }
+
+  void frame(float unscaledDt);
+
+  // Time. deltaTime() is the frame time, or the step length inside a physics step.
+  float deltaTime() const { return inPhysics_ ? physicsStep : frameDt_; }
+  double time() const { return scaledTime_; }
+  std::uint64_t frameCount() const { return frameCount_; }
+  float physicsStep = 0.02f;
+
+  GlobalSettings& settings() { return settings_; }
+  void setTimeScale(float s) { settings_.timeScale = s; }
+  void setVolume(float v);
+  void setAudioPaused(bool p);
+  void quit() { settings_.quit = true; }
+
+  // Input: a front-end writes wantedInput; components read input().
+  InputState wantedInput;
+  Input& input() { return input_; }
+
+  World& world() { return world_; }
+  const World& world() const { return world_; }
+  ObjRef ref(ObjectId id) { return ObjRef(this, id); }
+  ObjRef find(const std::string& name) { return ref(world_.find(name)); }
+  ObjRef instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation);
+  void destroy(ObjectId id, float afterSeconds = 0.0f);
+  void keepAlive(ObjectId id);
+  void startRoutine(Component& owner, Routine routine);
+  // The emitter part of an object starts its clip; recorded by the audio service.
+  void play(ObjectId id);
+  void stop(ObjectId id);
+  bool playing(ObjectId id) const;
+
+  // The main camera: the first live object with a camera, else the origin
+  // looking along +z with a field of view of 60.
+  ObjectId mainCamera() const;
+  Ray screenRay(const glm::vec2& pixel) const;
+  Vec3 screenToWorld(const Vec3& pixelAndDistance) const;
+
+  // Events from outside (the front-end or the headless runner), applied at
+  // their point of the next frame (contacts: the next physics step).
+  void pressObject(ObjectId id);
+  void releasePointer();
+  void contact(ObjectId a, ObjectId b);
+  void applicationPause() { appPause_ = true; }
+
+  PrefStore& prefs() { return *services_.prefs; }
+  AudioOut& audio() { return *services_.audio; }
+  AdBridge& ads() { return *services_.ads; }
+  VideoAds& videoAds() { return *services_.video; }
+  Ping& ping() { return *services_.ping; }
+  DebugLog& log() { return *services_.log; }
+  Random& random() { return *services_.random; }
+
+  // Reads and writes component fields: resolves names as a scene file does.
+  // Objects in scope (those just built) are found before the rest.
+  RefResolver resolver(const std::vector<ObjectId>* scope = nullptr);
+  // Components of an object, in order.
+  Component* component(ObjectId id, const std::string& type);
+
+private:
+  struct PendingDestroy {
+    ObjectId id;
+    double due;
+  };
+  struct RoutineSlot {
+    Component* owner;
+    Routine routine;
+    double wakeAt;
+    std::uint64_t suspendedFrame;
+  };
+  struct PendingFields {
+    Component* component;
+    const ComponentDef* def;
+  };
+  // What one scene load or instantiation built, in scene order.
+  struct Built {
+    std::vector<ObjectId> objects;
+    std::vector<Component*> components;
+    std::vector<PendingFields> fields;
+  };
+
+  void applySceneLoad();
+  ObjectId build(const ObjectDef& def, ObjectId parent, Built& out);
+  void setFields(const Built& built);
+  void join(const std::vector<Component*>& created);
+  void runStarts();
+  void physicsSteps();
+  void physicsStep1();
+  void syncColliders();
+  void deliverContact(ObjectId a, ObjectId b);
+  void runPresses();
+  void runHandler(unsigned handler);
+  void runRoutines();
+  void runDestroys();
+  void kill(const std::vector<ObjectId>& roots);
+  bool runs(const Component* c) const;
+  template <class F> void forComponents(ObjectId id, unsigned handler, F&& f);
+
+  const SceneLibrary& scenes_;
+  Services services_;
+  World world_;
+  Input input_;
+  GlobalSettings settings_;
+  std::unique_ptr<physics::TriggerWorld> triggers_;
+
+  std::string sceneName_;
+  bool loadPending_ = false;
+  std::string loadName_;
+
+  float frameDt_ = 0.0f;
+  double scaledTime_ = 0.0;
+  double accumulator_ = 0.0;
+  std::uint64_t frameCount_ = 0;
+  bool inPhysics_ = false;
+
+  std::array<std::vector<Component*>, 7> handlers_;
+  std::vector<Component*> unstarted_;
+  std::vector<Component*> joining_;
+  std::vector<ObjectId> colliders_;
+  std::vector<ObjectId> bodies_;
+  std::vector<RoutineSlot> routines_;
+  std::vector<PendingDestroy> timedDestroys_;
+  std::vector<ObjectId> frameDestroys_;
+  std::vector<std::pair<ObjectId, ObjectId>> injectedContacts_;
+  std::vector<ObjectId> injectedPresses_;
+  bool injectedRelease_ = false;
+  ObjectId pressed_;
+  bool appPause_ = false;
+};
+
+} // namespace velora

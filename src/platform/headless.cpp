@@ -1,0 +1,101 @@
+#include "platform/headless.h"
+
+#include <algorithm>
+
+namespace velora {
+
+const char* adKindName(AdKind k) {
+  switch (k) {
+  case AdKind::Banner: return "banner";
+  case AdKind::Interstitial: return "interstitial";
+  case AdKind::Rewarded: return "rewarded";
+  case AdKind::Native: return "native";
+  }
+  return "?";
+}
+
+const char* adPositionName(AdPosition p) {
+  switch (p) {
+  case AdPosition::Top: return "top";
+  case AdPosition::Bottom: return "bottom";
+  case AdPosition::Middle: return "middle";
+  }
+  return "?";
+}
+
+void HeadlessAudio::play(ObjectId emitter, const std::string& objectName, const std::string& clip, bool) {
+  plays.push_back(objectName + ":" + clip);
+  sounding_[emitter.key()] = true;
+}
+void HeadlessAudio::stop(ObjectId emitter) { sounding_.erase(emitter.key()); }
+void HeadlessAudio::setMaster(float, bool) {}
+bool HeadlessAudio::sounding(ObjectId emitter) const { return sounding_.count(emitter.key()) != 0; }
+
+void HeadlessAds::initialize(const std::string&) { calls.push_back("init"); }
+
+int HeadlessAds::attach(AdKind kind, AdHandler handler) {
+  calls.push_back(std::string("attach ") + adKindName(kind));
+  handlers_.push_back({nextToken_, kind, std::move(handler)});
+  return nextToken_++;
+}
+
+void HeadlessAds::detach(int token) {
+  auto it = std::find_if(handlers_.begin(), handlers_.end(), [&](const Attached& a) { return a.token == token; });
+  if (it == handlers_.end()) return;
+  calls.push_back(std::string("detach ") + adKindName(it->kind));
+  handlers_.erase(it);
+}
+
+void HeadlessAds::showBanner(const std::string&, AdPosition pos, const std::string& name) {
+  calls.push_back(std::string("banner ") + adPositionName(pos) + " " + name);
+}
+void HeadlessAds::removeBanner(const std::string& name) { calls.push_back("remove_banner " + name); }
+void HeadlessAds::showNativeBanner(const std::string&, int w, int h, AdPosition pos, const std::string& name) {
+  calls.push_back("native " + std::to_string(w) + "x" + std::to_string(h) + " " + adPositionName(pos) + " " + name);
+}
+void HeadlessAds::removeNativeBanner(const std::string& name) { calls.push_back("remove_native " + name); }
+void HeadlessAds::loadInterstitial(const std::string&) { calls.push_back("load_interstitial"); }
+void HeadlessAds::showInterstitial() {
+  calls.push_back("show_interstitial");
+  interstitial = false;
+}
+void HeadlessAds::loadRewardedVideo(const std::string&) { calls.push_back("load_rewarded"); }
+void HeadlessAds::showRewardedVideo() {
+  calls.push_back("show_rewarded");
+  rewarded = false;
+}
+void HeadlessAds::show() {
+  calls.push_back("video_show");
+  video = false;
+}
+
+void HeadlessAds::send(AdKind kind, const std::string& event, const std::string& message) {
+  events_.push_back({kind, event, message});
+}
+
+void HeadlessAds::pump() {
+  while (!events_.empty()) {
+    Event e = std::move(events_.front());
+    events_.pop_front();
+    // A handler may attach or detach others: walk a copy of the tokens.
+    std::vector<int> tokens;
+    for (const Attached& a : handlers_)
+      if (a.kind == e.kind) tokens.push_back(a.token);
+    for (int t : tokens) {
+      auto it = std::find_if(handlers_.begin(), handlers_.end(), [&](const Attached& a) { return a.token == t; });
+      if (it == handlers_.end()) continue;
+      AdHandler h = it->handler;
+      h(e.name, e.message);
+    }
+  }
+}
+
+void HeadlessAds::newProcess() {
+  interstitial = rewarded = video = false;
+  handlers_.clear();
+  events_.clear();
+}
+
+void HeadlessPing::start(const std::string&) { inFlight_ = true; }
+
+} // namespace velora

@@ -1,0 +1,84 @@
+#pragma once
+// Headless platform services: they do nothing but record what they are asked,
+// and let a test say when an ad is ready or an echo has its reply.
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace velora {
+
+class HeadlessAudio final : public AudioOut {
+public:
+  void play(ObjectId emitter, const std::string& objectName, const std::string& clip, bool loop) override;
+  void stop(ObjectId emitter) override;
+  void setMaster(float volume, bool paused) override;
+  bool sounding(ObjectId emitter) const override;
+  std::vector<std::string> plays; // OBJECT:CLIP
+  void newProcess() { sounding_.clear(); }
+
+private:
+  std::map<std::uint64_t, bool> sounding_;
+};
+
+class HeadlessAds final : public AdBridge, public VideoAds {
+public:
+  void initialize(const std::string& appId) override;
+  int attach(AdKind kind, AdHandler handler) override;
+  void detach(int token) override;
+  void showBanner(const std::string& unitId, AdPosition pos, const std::string& name) override;
+  void removeBanner(const std::string& name) override;
+  void showNativeBanner(const std::string& unitId, int width, int height, AdPosition pos,
+                        const std::string& name) override;
+  void removeNativeBanner(const std::string& name) override;
+  void loadInterstitial(const std::string& unitId) override;
+  bool interstitialReady() const override { return interstitial; }
+  void showInterstitial() override;
+  void loadRewardedVideo(const std::string& unitId) override;
+  bool rewardedVideoReady() const override { return rewarded; }
+  void showRewardedVideo() override;
+  void pump() override;
+  // VideoAds
+  bool ready() const override { return video; }
+  void show() override;
+
+  // Queues an event for the next pump().
+  void send(AdKind kind, const std::string& event, const std::string& message);
+  // A restart: no ad ready, no handlers, no events (the call list stays).
+  void newProcess();
+
+  bool interstitial = false, rewarded = false, video = false;
+  std::vector<std::string> calls;
+
+private:
+  struct Attached {
+    int token;
+    AdKind kind;
+    AdHandler handler;
+  };
+  struct Event {
+    AdKind kind;
+    std::string name, message;
+  };
+  std::vector<Attached> handlers_;
+  std::deque<Event> events_;
+  int nextToken_ = 1;
+};
+
+class HeadlessPing final : public Ping {
+public:
+  void start(const std::string& address) override;
+  bool done() const override { return inFlight_ && reply; }
+  bool reply = false;
+  void newProcess() {
+    reply = false;
+    inFlight_ = false;
+  }
+
+private:
+  bool inFlight_ = false;
+};
+
+} // namespace velora

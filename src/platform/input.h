@@ -1,0 +1,70 @@
+#pragma once
+// Input as components read it: what is held now, and what went down or up in
+// this frame. A front-end (or the headless runner) writes the wanted state;
+// the engine takes it over at the start of each frame.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace velora {
+
+enum class Key { LeftArrow, RightArrow, UpArrow, DownArrow, Escape, Count };
+
+// The one key table: scene-facing names of the keys.
+const char* keyName(Key k);
+bool keyFromName(const std::string& name, Key& out);
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+bool touchPhaseFromName(const std::string& name, TouchPhase& out);
+
+struct Touch {
+  glm::vec2 position{0.0f};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+struct InputState {
+  std::array<bool, static_cast<int>(Key::Count)> keys{};
+  bool remote = false;
+  glm::vec2 pointer{0.0f}; // pixels, origin bottom-left
+  bool pointerHeld = false;
+  float mouseX = 0.0f;
+  Vec3 accel{0.0f};
+  Quat gyro{1.0f, 0.0f, 0.0f, 0.0f};
+  std::vector<Touch> touches;
+  glm::ivec2 screen{800, 480};
+};
+
+class Input {
+public:
+  // Called by the engine when a frame begins.
+  void beginFrame(const InputState& wanted) {
+    previous_ = current_;
+    current_ = wanted;
+  }
+  bool key(Key k) const { return current_.keys[idx(k)]; }
+  bool keyDown(Key k) const { return current_.keys[idx(k)] && !previous_.keys[idx(k)]; }
+  bool keyUp(Key k) const { return !current_.keys[idx(k)] && previous_.keys[idx(k)]; }
+  bool remote() const { return current_.remote; }
+  bool remoteDown() const { return current_.remote && !previous_.remote; }
+  bool remoteUp() const { return !current_.remote && previous_.remote; }
+  glm::vec2 pointer() const { return current_.pointer; }
+  bool pointerHeld() const { return current_.pointerHeld; }
+  bool pointerDown() const { return current_.pointerHeld && !previous_.pointerHeld; }
+  bool pointerUp() const { return !current_.pointerHeld && previous_.pointerHeld; }
+  float axis(const std::string& name) const { return name == "Mouse X" ? current_.mouseX : 0.0f; }
+  Vec3 acceleration() const { return current_.accel; }
+  Quat gyroAttitude() const { return current_.gyro; }
+  bool gyroEnabled = false;
+  const std::vector<Touch>& touches() const { return current_.touches; }
+  int screenWidth() const { return current_.screen.x; }
+  int screenHeight() const { return current_.screen.y; }
+  const InputState& state() const { return current_; }
+
+private:
+  static int idx(Key k) { return static_cast<int>(k); }
+  InputState current_, previous_;
+};
+
+} // namespace velora

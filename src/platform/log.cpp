@@ -1,0 +1,10 @@
+#include "platform/log.h"
+
+namespace velora {
+
+void DebugLog::write(const std::string& line) {
+  lines_.push_back(line);
+  if (sink_) sink_(line);
+}
+
+} // namespace velora

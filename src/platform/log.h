@@ -1,0 +1,22 @@
+#pragma once
+// The debug log: plain lines, kept in memory and echoed to a sink.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace velora {
+
+class DebugLog {
+public:
+  using Sink = std::function<void(const std::string&)>;
+  void setSink(Sink sink) { sink_ = std::move(sink); }
+  void write(const std::string& line);
+  const std::vector<std::string>& lines() const { return lines_; }
+  void clear() { lines_.clear(); }
+
+private:
+  std::vector<std::string> lines_;
+  Sink sink_;
+};
+
+} // namespace velora

@@ -1,0 +1,32 @@
+#pragma once
+// Vectors and rotations in 32-bit floats. Euler angles are degrees and follow
+// E(x, y, z) = Qy * Qx * Qz: z first, then x, then y, about fixed axes.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace velora {
+
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Quat = glm::quat;
+using Color = glm::vec4;
+
+enum class Space { Self, World };
+
+Quat eulerToQuat(const Vec3& degrees);
+// Each angle in [0, 360); x is decomposed in [-90, 90] first.
+Vec3 quatToEuler(const Quat& q);
+// The same rotation with w >= 0.
+Quat canonical(const Quat& q);
+
+inline float lerp(float a, float b, float t) {
+  t = glm::clamp(t, 0.0f, 1.0f);
+  return a + (b - a) * t;
+}
+inline Vec3 lerp(const Vec3& a, const Vec3& b, float t) {
+  t = glm::clamp(t, 0.0f, 1.0f);
+  return a + (b - a) * t;
+}
+inline float distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
+
+} // namespace velora

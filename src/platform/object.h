@@ -1,0 +1,79 @@
+#pragma once
+// An object of a scene and its optional parts.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/physics.h"
+
+namespace velora {
+
+class Component;
+struct AnimationClipSet;
+
+struct Transform {
+  Vec3 localPosition{0.0f};
+  Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 localScale{1.0f};
+  ObjectId parent;
+  std::vector<ObjectId> children;
+};
+
+struct Collider {
+  physics::Shape shape;
+  bool enabled = true;
+};
+
+struct Renderer {
+  std::string mesh;
+  Color color{1.0f};
+  glm::vec2 textureOffset{0.0f};
+  bool enabled = true;
+};
+
+struct TextLabel {
+  std::string text;
+  bool screen = false; // a screen label rather than a 3D one
+};
+
+struct Animator {
+  std::map<std::string, float> floats;
+  std::map<std::string, bool> bools;
+  // Clip playback state, owned by the animation stepper.
+  std::shared_ptr<const AnimationClipSet> clips;
+  std::map<std::string, float> clipTime;
+};
+
+struct AudioSource {
+  std::string clip;
+  bool playing = false;
+  bool loop = false;
+};
+
+struct Camera {
+  float fov = 60.0f;
+};
+
+struct GameObject {
+  std::string name;
+  std::string tag = "Untagged";
+  bool activeSelf = true;
+  bool keepAlive = false;
+  bool destroyed = false;
+  std::uint64_t order = 0; // scene order, then creation order
+  Transform transform;
+  std::optional<Collider> collider;
+  std::optional<Renderer> renderer;
+  std::optional<TextLabel> text;
+  std::optional<Animator> animator;
+  std::optional<AudioSource> audio;
+  std::optional<physics::Body> rigidbody;
+  std::optional<Camera> camera;
+  std::vector<std::unique_ptr<Component>> components;
+};
+
+} // namespace velora

@@ -1,0 +1,92 @@
+#pragma once
+// Scenes and object templates as the JSON files describe them, parsed and
+// checked once, then instantiated by the engine as often as asked.
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/fields.h"
+#include "platform/object.h"
+
+namespace velora {
+
+struct ComponentType;
+struct FieldInfo;
+class ComponentRegistry;
+
+// A scene file problem, with the place in the file (a path like
+// scenes.Game.objects[2].components[0].finalscreen).
+struct SceneError : std::runtime_error {
+  SceneError(std::string where, const std::string& what)
+      : std::runtime_error(where + ": " + what), where(std::move(where)) {}
+  std::string where;
+};
+
+struct ComponentDef {
+  const ComponentType* type = nullptr;
+  std::vector<std::pair<const FieldInfo*, Json>> values;
+  std::string where;
+};
+
+struct ObjectDef {
+  std::string name;
+  std::string tag = "Untagged";
+  bool active = true;
+  Vec3 position{0.0f}, euler{0.0f}, scale{1.0f};
+  std::optional<Collider> collider;
+  std::optional<Renderer> renderer;
+  std::optional<TextLabel> text;
+  std::optional<Json> animator; // true, or an object with clips
+  bool audio = false;
+  std::optional<physics::Body> rigidbody;
+  std::optional<Camera> camera;
+  std::vector<ComponentDef> components;
+  std::vector<ObjectDef> children;
+  std::string where;
+};
+
+struct Prefab {
+  std::string name;
+  ObjectDef root;
+};
+
+struct SceneDef {
+  std::string name;
+  std::vector<ObjectDef> objects;
+  std::vector<std::unique_ptr<Prefab>> templates;
+  const Prefab* findTemplate(const std::string& name) const;
+};
+
+class SceneLibrary {
+public:
+  explicit SceneLibrary(const ComponentRegistry& registry) : registry_(registry) {}
+
+  // Parses and checks a scene; replaces a scene of the same name. Throws SceneError.
+  void addScene(const std::string& name, const Json& json, const std::string& where);
+  // A template loaded by resource path (e.g. "coinblast").
+  void addResource(const std::string& path, const Json& json, const std::string& where);
+  // Reads assets/scenes/*.json, assets/resources/*.json and the build order.
+  void loadGameAssets(const std::string& assetsDir);
+
+  const SceneDef* scene(const std::string& name) const;
+  const Prefab* resource(const std::string& path) const;
+  std::vector<std::string> build;
+  int buildIndex(const std::string& name) const;
+  const std::vector<std::string>& sceneNames() const { return order_; }
+  // Every object name that any scene, template or resource declares.
+  bool knowsObject(const std::string& name) const;
+
+  ObjectDef parseObject(const Json& j, const std::string& where) const;
+
+private:
+  void checkReferences(const SceneDef& scene, const std::string& where) const;
+  const ComponentRegistry& registry_;
+  std::map<std::string, std::unique_ptr<SceneDef>> scenes_;
+  std::vector<std::string> order_;
+  std::map<std::string, std::unique_ptr<Prefab>> resources_;
+};
+
+} // namespace velora

@@ -1,0 +1,70 @@
+#pragma once
+// The platform services that components reach through the engine. Each has a
+// headless implementation (headless.h) that records what it is asked.
+#include <functional>
+#include <string>
+
+#include "platform/handle.h"
+
+namespace velora {
+
+// Sound output: the engine tells it when an emitter starts or stops a clip.
+class AudioOut {
+public:
+  virtual ~AudioOut() = default;
+  virtual void play(ObjectId emitter, const std::string& objectName, const std::string& clip, bool loop) = 0;
+  virtual void stop(ObjectId emitter) = 0;
+  // Master volume and master pause, pushed whenever they change.
+  virtual void setMaster(float volume, bool paused) = 0;
+  // True while the emitter's clip is still sounding (a headless clip never ends).
+  virtual bool sounding(ObjectId emitter) const = 0;
+};
+
+enum class AdKind { Banner, Interstitial, Rewarded, Native };
+enum class AdPosition { Top, Bottom, Middle };
+const char* adKindName(AdKind k);
+const char* adPositionName(AdPosition p);
+
+using AdHandler = std::function<void(const std::string& event, const std::string& message)>;
+
+// The ad-network bridge (AdMob's operations as the game uses them). Events are
+// delivered on the main thread, by pump(), to every attached handler of a kind.
+class AdBridge {
+public:
+  virtual ~AdBridge() = default;
+  virtual void initialize(const std::string& appId) = 0;
+  // Returns a token for detach().
+  virtual int attach(AdKind kind, AdHandler handler) = 0;
+  virtual void detach(int token) = 0;
+  virtual void showBanner(const std::string& unitId, AdPosition pos, const std::string& name) = 0;
+  virtual void removeBanner(const std::string& name) = 0;
+  virtual void showNativeBanner(const std::string& unitId, int width, int height, AdPosition pos,
+                                const std::string& name) = 0;
+  virtual void removeNativeBanner(const std::string& name) = 0;
+  virtual void loadInterstitial(const std::string& unitId) = 0;
+  virtual bool interstitialReady() const = 0;
+  virtual void showInterstitial() = 0;
+  virtual void loadRewardedVideo(const std::string& unitId) = 0;
+  virtual bool rewardedVideoReady() const = 0;
+  virtual void showRewardedVideo() = 0;
+  // Delivers queued events; the engine calls it once a frame.
+  virtual void pump() = 0;
+};
+
+// The second video-ad service: is ready and show, with no result.
+class VideoAds {
+public:
+  virtual ~VideoAds() = default;
+  virtual bool ready() const = 0;
+  virtual void show() = 0;
+};
+
+// One ICMP echo to an IPv4 address given as text.
+class Ping {
+public:
+  virtual ~Ping() = default;
+  virtual void start(const std::string& address) = 0;
+  virtual bool done() const = 0;
+};
+
+} // namespace velora

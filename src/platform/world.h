@@ -1,0 +1,59 @@
+#pragma once
+// The live objects: slots with generations, the hierarchy, world transforms,
+// lookup by name in scene order.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace velora {
+
+class World {
+public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  ObjectId create(const std::string& name);
+  GameObject* get(ObjectId id);
+  const GameObject* get(ObjectId id) const;
+  bool alive(ObjectId id) const { return get(id) != nullptr; }
+
+  // First live object of that name, in scene order then creation order.
+  ObjectId find(const std::string& name) const;
+  std::size_t count(const std::string& name) const;
+  // Every live object, in scene order.
+  const std::vector<ObjectId>& objects() const { return order_; }
+
+  void setParent(ObjectId child, ObjectId parent);
+  bool activeInScene(ObjectId id) const;
+
+  Vec3 position(ObjectId id) const;
+  Quat rotation(ObjectId id) const;
+  Vec3 lossyScale(ObjectId id) const;
+  glm::mat4 localToWorld(ObjectId id) const;
+  void setPosition(ObjectId id, const Vec3& p);
+  void setRotation(ObjectId id, const Quat& q);
+
+  // Marks an object and its children destroyed; the caller removes them with
+  // collect() at a safe point. Returns every id marked, parents first.
+  std::vector<ObjectId> markDestroyed(ObjectId id);
+  // Frees the slots of destroyed objects; their ids read as empty from now on.
+  void collect();
+
+private:
+  struct Slot {
+    std::unique_ptr<GameObject> object;
+    std::uint32_t generation = 1;
+  };
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> free_;
+  std::vector<ObjectId> order_;
+  std::unordered_map<std::string, std::vector<ObjectId>> byName_;
+  std::uint64_t nextOrder_ = 1;
+  bool pendingCollect_ = false;
+};
+
+} // namespace velora

@@ -1,0 +1,48 @@
+#pragma once
+// A scenario file: checked whole before it runs, then run step by step.
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene.h"
+#include "sim/paths.h"
+
+namespace velora::sim {
+
+// The file is not a valid scenario: exit 2.
+struct InvalidScenario : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class Scenario {
+public:
+  // Reads and checks the file; throws InvalidScenario.
+  explicit Scenario(const std::string& file);
+  ~Scenario();
+  // Runs it; returns the number of failed expectations. Throws InvalidScenario
+  // for what only running can find (a scripted draw out of range).
+  int run();
+
+private:
+  struct Step;
+  void parse(const nlohmann::json& root);
+  Step parseStep(const nlohmann::json& s, const std::string& where);
+  void runStep(const Step& s, std::size_t number, int& failures);
+  [[noreturn]] void invalid(const std::string& where, const std::string& what) const;
+
+  std::string file_;
+  std::unique_ptr<SceneLibrary> scenes_;
+  std::string start_;
+  float frameTime_ = 1.0f / 60.0f;
+  float physicsStep_ = 0.02f;
+  std::uint32_t seed_ = 1;
+  std::vector<double> random_;
+  std::map<std::string, float> prefs_;
+  std::vector<std::pair<Path, nlohmann::json>> set_;
+  std::vector<Step> steps_;
+};
+
+} // namespace velora::sim

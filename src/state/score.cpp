@@ -1,0 +1,15 @@
+#include "state/score.h"
+
+#include "state/fields.h"
+
+namespace velora::shared {
+
+void score::start() {
+  if (!state::score.gamecontinue) {
+    state::score.score = 0;
+    state::score.distance = 0;
+  }
+  state::score.coins = 0;
+}
+
+} // namespace velora::shared

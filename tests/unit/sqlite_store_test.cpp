@@ -1,0 +1,472 @@
+#include "platform/sqlite_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <bit>
+#include <cfloat>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace velora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SqliteStoreTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string templ = (fs::temp_directory_path() / "velora-store-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+    dir = templ;
+    path = storePath(dir);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(dir, ec))
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir, ec);
+  }
+
+  std::unique_ptr<SqlitePrefStore>
+  open(const std::string& at = {}, std::chrono::milliseconds busy = SqlitePrefStore::kDefaultBusyTimeout) {
+    return SqlitePrefStore::open(
+        at.empty() ? path : at, [this](const std::string& m) { messages.push_back(m); }, busy);
+  }
+
+  bool mentioned(const std::string& text) const {
+    for (const auto& m : messages)
+      if (m.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  // Files next to the store whose name marks them as moved aside.
+  std::vector<fs::path> damagedFiles(const std::string& suffix = {}) const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      std::string name = entry.path().filename().string();
+      bool companion = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+      if (name.starts_with("prefs.sqlite3.damaged-") &&
+          (suffix.empty() ? !companion : name.ends_with(suffix)))
+        found.push_back(entry.path());
+    }
+    return found;
+  }
+
+  std::string dir;
+  std::string path;
+  std::vector<std::string> messages;
+};
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Runs SQL on its own connection, as another program would.
+void rawExec(const std::string& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+  EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (err ? err : "");
+  sqlite3_free(err);
+  sqlite3_close(db);
+}
+
+std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+TEST_F(SqliteStoreTest, AwkwardValuesSurviveReopenBitForBit) {
+  const std::vector<std::pair<std::string, float>> cases = {
+      {"ten.million", 10000000.0f},
+      {"negative", -3.5f},
+      {"next.after.four", 4.0000005f},
+      {"tenth", 0.1f},
+      {"small", 1e-5f},
+      {"negative.zero", -0.0f},
+      {"max", FLT_MAX},
+      {"lowest", -FLT_MAX},
+      {"min.normal", FLT_MIN},
+      {"denormal", std::numeric_limits<float>::denorm_min()},
+      {"negative.denormal", -3 * std::numeric_limits<float>::denorm_min()},
+      {"key with 'quotes', spaces and \xc3\xbcnicode", 42.0f},
+  };
+  {
+    auto store = open();
+    for (const auto& [key, value] : cases) store->set(key, value);
+    store->set("tenth", 7.0f); // overwritten below: the last write wins
+    ASSERT_TRUE(store->save());
+    store->set("tenth", 0.1f);
+  } // closing saves
+  auto store = open();
+  for (const auto& [key, value] : cases) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(bits(store->get(key)), bits(value));
+    ASSERT_TRUE(store->stored(key).has_value());
+    EXPECT_EQ(bits(*store->stored(key)), bits(value));
+  }
+  EXPECT_EQ(store->get("never.written"), 0.0f);
+  EXPECT_FALSE(store->stored("never.written").has_value());
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(SqliteStoreTest, ChangesNotSavedBeforeACrashAreLost) {
+  {
+    auto store = open();
+    store->set("kept", 1.0f);
+    ASSERT_TRUE(store->save());
+    store->set("kept", 2.0f);
+    store->set("unsaved", 3.0f);
+    EXPECT_EQ(store->stored("kept"), 1.0f);
+    EXPECT_FALSE(store->stored("unsaved").has_value());
+    store->abandon();
+  }
+  auto store = open();
+  EXPECT_EQ(store->get("kept"), 1.0f);
+  EXPECT_EQ(store->get("unsaved"), 0.0f);
+}
+
+TEST_F(SqliteStoreTest, SaveWithNothingChangedTouchesNoFile) {
+  auto store = open();
+  store->set("a", 1.0f);
+  ASSERT_TRUE(store->save());
+  auto snapshot = [&] {
+    std::vector<std::int64_t> s;
+    for (const std::string& f : {path, path + "-wal", path + "-shm"}) {
+      struct stat st {};
+      ::stat(f.c_str(), &st);
+      s.insert(s.end(), {st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec});
+    }
+    return s;
+  };
+  auto before = snapshot();
+  std::uint64_t calls = store->storageCalls();
+  for (int i = 0; i < 1000; ++i) ASSERT_TRUE(store->save());
+  EXPECT_EQ(store->storageCalls(), calls);
+  EXPECT_EQ(snapshot(), before);
+
+  store->set("a", 2.0f);
+  ASSERT_TRUE(store->save());
+  EXPECT_GT(store->storageCalls(), calls);
+}
+
+TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndReplaced) {
+  // A database big enough to span many pages, for truncating.
+  auto makeStore = [&] {
+    auto store = open();
+    for (int i = 0; i < 400; ++i) store->set("some.fairly.long.key.name." + std::to_string(i), float(i));
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+    const char* problem; // part of the message
+  };
+  const std::vector<Case> cases = {
+      {"garbage bytes",
+       [&] {
+         std::string bytes(8192, '\0');
+         std::minstd_rand rng(7);
+         for (char& c : bytes) c = char(rng());
+         writeFile(path, bytes);
+         writeFile(path + "-wal", "stale companion");
+       },
+       "not an SQLite database"},
+      {"truncated to half",
+       [&] {
+         makeStore();
+         fs::resize_file(path, fs::file_size(path) / 2);
+       },
+       "database is damaged"},
+      {"truncated inside the header",
+       [&] {
+         makeStore();
+         fs::resize_file(path, 60);
+       },
+       "database is damaged"},
+      {"wrong table layout",
+       [&] {
+         rawExec(path, "CREATE TABLE prefs(name TEXT, amount INTEGER, note TEXT);"
+                       "INSERT INTO prefs VALUES('volume', 3, 'user data');");
+       },
+       "wrong table layout"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directory(dir);
+    // Twice in a row: the second move must not overwrite the first.
+    for (int round = 0; round < 2; ++round) {
+      fs::remove(path);
+      c.damage();
+      std::string original = readFile(path);
+      messages.clear();
+      {
+        auto store = open();
+        EXPECT_TRUE(store->connected());
+        EXPECT_TRUE(mentioned(path)) << "no message naming the file";
+        EXPECT_TRUE(mentioned(c.problem));
+        EXPECT_TRUE(mentioned("moved aside"));
+        EXPECT_EQ(store->get("some.fairly.long.key.name.1"), 0.0f);
+        store->set("fresh", 5.0f);
+      }
+      auto moved = damagedFiles();
+      ASSERT_EQ(moved.size(), size_t(round + 1));
+      bool preserved = false;
+      for (const auto& m : moved) preserved = preserved || readFile(m) == original;
+      EXPECT_TRUE(preserved) << "the damaged bytes were not kept";
+      messages.clear();
+      auto store = open();
+      EXPECT_EQ(store->get("fresh"), 5.0f);
+      EXPECT_TRUE(messages.empty());
+    }
+    if (std::string(c.name) == "garbage bytes") {
+      EXPECT_EQ(damagedFiles("-wal").size(), 2u) << "companion file left next to the new store";
+    }
+  }
+}
+
+TEST_F(SqliteStoreTest, UnusableRowsAreSkippedAndTheRestKept) {
+  {
+    auto store = open();
+    store->set("good", 1.5f);
+  }
+  // SQLite cannot hold a NaN (it becomes NULL, which the table refuses), so
+  // infinities, text and out-of-range numbers stand for it.
+  rawExec(path, "INSERT INTO prefs VALUES('inf', 9e999), ('minus.inf', -9e999), ('text', 'loud'),"
+                "('blob', x'00ff'), ('huge', 1e300), ('integer', 7);");
+  auto store = open();
+  EXPECT_TRUE(store->connected());
+  EXPECT_TRUE(damagedFiles().empty());
+  EXPECT_EQ(store->get("good"), 1.5f);
+  EXPECT_EQ(store->get("integer"), 7.0f);
+  for (const char* bad : {"inf", "minus.inf", "text", "blob", "huge"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(store->get(bad), 0.0f);
+    EXPECT_TRUE(mentioned("'" + std::string(bad) + "'"));
+  }
+  EXPECT_TRUE(mentioned(path));
+
+  store->set("text", 2.0f);
+  ASSERT_TRUE(store->save());
+  EXPECT_EQ(store->stored("text"), 2.0f);
+
+  // A non-finite value from the game is not written over the stored one.
+  store->set("good", std::numeric_limits<float>::quiet_NaN());
+  EXPECT_TRUE(store->save());
+  EXPECT_EQ(store->stored("good"), 1.5f);
+  EXPECT_TRUE(mentioned("not saved"));
+}
+
+// A directory that is a plain file cannot hold the store, even for root.
+TEST_F(SqliteStoreTest, UnwritableLocationKeepsValuesInMemoryUntilItWorks) {
+  std::string blocked = dir + "/data";
+  writeFile(blocked, "in the way");
+  std::string at = storePath(blocked);
+  auto store = open(at);
+  EXPECT_FALSE(store->connected());
+  EXPECT_TRUE(mentioned(at));
+
+  store->set("volume", 0.25f);
+  EXPECT_EQ(store->get("volume"), 0.25f);
+  size_t reported = messages.size();
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(store->save());
+  EXPECT_EQ(messages.size(), reported) << "every failing save was reported";
+
+  fs::remove(blocked);
+  EXPECT_TRUE(store->save());
+  EXPECT_TRUE(mentioned("works again"));
+  EXPECT_EQ(store->stored("volume"), 0.25f);
+  store.reset();
+  EXPECT_EQ(open(at)->get("volume"), 0.25f);
+}
+
+TEST_F(SqliteStoreTest, ReadOnlyDirectoryFailsSavesAndKeepsChanges) {
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "root writes through file permissions; see the unwritable-location test";
+  {
+    auto store = open();
+    store->set("a", 1.0f);
+  }
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(path, fs::perms::owner_read);
+  auto store = open();
+  store->set("a", 2.0f);
+  EXPECT_FALSE(store->save());
+  EXPECT_TRUE(mentioned(path));
+  fs::permissions(dir, fs::perms::owner_all);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(store->save());
+  EXPECT_EQ(store->stored("a"), 2.0f);
+}
+
+TEST_F(SqliteStoreTest, SaveBlockedByAnotherWriterKeepsChanges) {
+  auto store = open({}, std::chrono::milliseconds(50));
+  store->set("a", 1.0f);
+  ASSERT_TRUE(store->save());
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store->set("a", 2.0f);
+  EXPECT_FALSE(store->save());
+  EXPECT_EQ(store->stored("a"), 1.0f);
+  EXPECT_EQ(store->get("a"), 2.0f);
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+
+  EXPECT_TRUE(store->save());
+  EXPECT_EQ(store->stored("a"), 2.0f);
+}
+
+TEST_F(SqliteStoreTest, TwoProcessesWritingOneFileKeepEveryKey) {
+  constexpr int kWrites = 200;
+  auto writer = [&](const std::string& prefix) {
+    auto store = open();
+    bool ok = true;
+    for (int i = 0; i < kWrites; ++i) {
+      store->set(prefix + std::to_string(i % 10), float(i));
+      store->set(prefix + "last", float(i));
+      ok = store->save() && ok;
+    }
+    return ok;
+  };
+  open()->set("shared", 1.0f); // create the file before both start
+
+  pid_t child = ::fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) ::_exit(writer("child.") ? 0 : 1);
+  EXPECT_TRUE(writer("parent."));
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  messages.clear();
+  auto store = open();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(store->get("shared"), 1.0f);
+  for (const char* prefix : {"child.", "parent."}) {
+    SCOPED_TRACE(prefix);
+    EXPECT_EQ(store->get(std::string(prefix) + "last"), float(kWrites - 1));
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(store->get(prefix + std::to_string(k)), float(kWrites - 10 + k));
+  }
+}
+
+TEST_F(SqliteStoreTest, WriterKilledAtRandomKeepsEverySavedValue) {
+  std::random_device seedSource;
+  unsigned seed = seedSource();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> delayUs(0, 20000);
+
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      ::close(fds[0]);
+      auto store = SqlitePrefStore::open(path, {});
+      // Carries on from what the previous round left.
+      for (std::int32_t i = std::int32_t(store->get("counter")) + 1;; ++i) {
+        store->set("counter", float(i));
+        store->set("half", float(i) * 0.5f);
+        store->set("other." + std::to_string(i % 7), float(i));
+        if (store->save() && ::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(1);
+      }
+    }
+    ::close(fds[1]);
+    // Kill it while it is writing, not while it starts up.
+    std::int32_t last = 0, value = 0;
+    bool started = ::read(fds[0], &last, sizeof last) == sizeof last;
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(started && WIFSIGNALED(status)) << "the writer stopped by itself";
+    int saves = 0;
+    while (::read(fds[0], &value, sizeof value) == sizeof value) last = value, ++saves;
+    ::close(fds[0]);
+    SCOPED_TRACE("killed after " + std::to_string(saves) + " more saves");
+
+    messages.clear();
+    auto store = open();
+    EXPECT_TRUE(messages.empty()) << "the file did not open cleanly";
+    float counter = store->get("counter");
+    EXPECT_GE(counter, float(last));
+    // Keys saved together are there together.
+    EXPECT_EQ(store->get("half"), counter * 0.5f);
+    if (counter > 0) {
+      EXPECT_EQ(store->get("other." + std::to_string(int(counter) % 7)), counter);
+    }
+  }
+  EXPECT_TRUE(damagedFiles().empty());
+}
+
+TEST_F(SqliteStoreTest, DataDirFollowsOverrideThenEnvironment) {
+  struct Case {
+    const char* cli;
+    const char* velora;
+    const char* xdg;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"cli", "v", "/X", "cli"},
+      {"", "v", "/X", "v"},
+      {"", nullptr, "/X", "/X/velora"},
+      {"", nullptr, "relative", "home/.local/share/velora"},
+      {"", nullptr, nullptr, "home/.local/share/velora"},
+  };
+  auto keep = [](const char* name) -> std::optional<std::string> {
+    const char* v = std::getenv(name);
+    if (!v) return std::nullopt;
+    return v;
+  };
+  auto restore = [](const char* name, const std::optional<std::string>& v) {
+    v ? ::setenv(name, v->c_str(), 1) : ::unsetenv(name);
+  };
+  auto saved = std::make_tuple(keep("VELORA_DATA_DIR"), keep("XDG_DATA_HOME"), keep("HOME"));
+  // Relative names resolve inside the temp directory.
+  auto under = [&](std::string p) { return p.empty() ? p : dir + "/" + (p[0] == '/' ? p.substr(1) : p); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    c.velora ? ::setenv("VELORA_DATA_DIR", under(c.velora).c_str(), 1) : ::unsetenv("VELORA_DATA_DIR");
+    if (!c.xdg)
+      ::unsetenv("XDG_DATA_HOME");
+    else
+      ::setenv("XDG_DATA_HOME", c.xdg[0] == '/' ? under(c.xdg).c_str() : c.xdg, 1);
+    ::setenv("HOME", under("home").c_str(), 1);
+    std::string got = defaultDataDir(under(c.cli));
+    EXPECT_EQ(got, under(c.expected));
+    EXPECT_TRUE(fs::is_directory(got));
+  }
+  restore("VELORA_DATA_DIR", std::get<0>(saved));
+  restore("XDG_DATA_HOME", std::get<1>(saved));
+  restore("HOME", std::get<2>(saved));
+  EXPECT_EQ(storePath("/some/dir"), "/some/dir/prefs.sqlite3");
+}
+
+} // namespace
+} // namespace velora
