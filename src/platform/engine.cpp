@@ -66,6 +66,7 @@ void Engine::frame(float unscaledDt) {
   ++frameCount_;
 
   if (loadPending_) applySceneLoad();
+  joinInstances(); // those made between frames
   runStarts();
   if (appPause_) {
     appPause_ = false;
@@ -78,6 +79,10 @@ void Engine::frame(float unscaledDt) {
   stepAnimations(*this);
   runRoutines();
   runDestroys();
+  joinInstances();
+}
+
+void Engine::joinInstances() {
   std::vector<Component*> joined;
   joined.swap(joining_);
   join(joined);

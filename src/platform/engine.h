@@ -150,6 +150,7 @@ private:
   ObjectId build(const ObjectDef& def, ObjectId parent, Built& out);
   void setFields(const Built& built);
   void join(const std::vector<Component*>& created);
+  void joinInstances();
   void runStarts();
   void physicsSteps();
   void physicsStep1();

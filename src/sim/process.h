@@ -20,11 +20,12 @@ public:
   virtual ~StoreHost() = default;
   // Writes values to storage before the first process starts.
   virtual void seed(const std::map<std::string, float>& values) = 0;
-  virtual std::unique_ptr<PrefStore> open() = 0;
+  virtual std::unique_ptr<PrefStore> open(DebugLog& log) = 0;
   // A crash: the store goes away without flushing.
   virtual void abandon(std::unique_ptr<PrefStore> store) = 0;
 };
 
+// The real SQLite store, in a temporary directory removed at the end of the run.
 std::unique_ptr<StoreHost> makeStoreHost();
 
 class Process {

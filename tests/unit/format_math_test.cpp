@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/format.h"
+#include "platform/math.h"
+
+using namespace velora;
+
+TEST(NumberFormat, GeneralFormatWithSevenDigits) {
+  const struct {
+    float value;
+    const char* text;
+  } cases[] = {
+      {1000.0f, "1000"},        {0.5f, "0.5"},          {10000000.0f, "1E+07"}, {0.00001f, "1E-05"},
+      {std::ceil(34.2f), "35"}, {34.2f, "34.2"},        {4.0000005f, "4"},      {4.2f, "4.2"},
+      {-0.5f, "-0.5"},          {-1000.0f, "-1000"},    {-0.05f, "-0.05"},      {0.0f, "0"},
+      {-0.0f, "0"},             {1234567.0f, "1234567"}, {12345678.0f, "1.234568E+07"},
+      {0.0001f, "0.0001"},      {0.1f, "0.1"},          {1.0f / 3.0f, "0.3333333"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value), c.text) << c.value;
+}
+
+namespace {
+void expectSameRotation(const Quat& a, const Quat& b) {
+  EXPECT_NEAR(std::fabs(glm::dot(a, b)), 1.0f, 1e-5f);
+}
+void expectEuler(const Vec3& actual, const Vec3& expected) {
+  for (int i = 0; i < 3; ++i) {
+    float d = std::fmod(std::fabs(actual[i] - expected[i]), 360.0f);
+    EXPECT_LT(std::min(d, 360.0f - d), 1e-3f) << "axis " << i << ": " << actual[i] << " vs " << expected[i];
+  }
+}
+} // namespace
+
+TEST(Euler, ZThenXThenYAboutFixedAxes) {
+  // E(x, y, z) = Qy * Qx * Qz: applied to a vector, z acts first.
+  const Quat q = eulerToQuat({90, 90, 0});
+  // +z turned 90 about x goes to -y; then 90 about y leaves -y.
+  const Vec3 v = q * Vec3(0, 0, 1);
+  EXPECT_NEAR(v.x, 0, 1e-6f);
+  EXPECT_NEAR(v.y, -1, 1e-6f);
+  EXPECT_NEAR(v.z, 0, 1e-6f);
+  // +x turned 90 about z goes to +y, then 90 about x to +z, then 90 about y to +x.
+  const Vec3 w = eulerToQuat({90, 90, 90}) * Vec3(1, 0, 0);
+  EXPECT_NEAR(w.x, 1, 1e-6f);
+  expectSameRotation(eulerToQuat({10, 20, 30}),
+                     eulerToQuat({0, 20, 0}) * eulerToQuat({10, 0, 0}) * eulerToQuat({0, 0, 30}));
+}
+
+TEST(Euler, ReadBackInZeroTo360WithXFirst) {
+  const struct {
+    Vec3 in, out;
+  } cases[] = {
+      {{0, 0, 0}, {0, 0, 0}},       {{10, 20, 30}, {10, 20, 30}}, {{-10, 0, 0}, {350, 0, 0}},
+      {{0, -90, 0}, {0, 270, 0}},   {{0, 0, 370}, {0, 0, 10}},    {{120, 0, 0}, {60, 180, 180}},
+      {{45, 200, -30}, {45, 200, 330}},
+  };
+  for (const auto& c : cases) {
+    const Vec3 e = quatToEuler(eulerToQuat(c.in));
+    expectEuler(e, c.out);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_GE(e[i], 0.0f);
+      EXPECT_LT(e[i], 360.0f);
+    }
+  }
+}
+
+TEST(Euler, GimbalLockFoldsZIntoY) {
+  const Quat q = eulerToQuat({90, 30, 20});
+  const Vec3 e = quatToEuler(q);
+  EXPECT_NEAR(e.x, 90, 1e-2f);
+  expectSameRotation(eulerToQuat(e), q);
+}
+
+TEST(Euler, RoundTripsManyRotations) {
+  for (int x = -180; x <= 180; x += 45)
+    for (int y = -180; y <= 180; y += 60)
+      for (int z = -180; z <= 180; z += 75) {
+        const Quat q = eulerToQuat(Vec3(x, y, z));
+        expectSameRotation(eulerToQuat(quatToEuler(q)), q);
+      }
+}
+
+TEST(Euler, CanonicalHasNonNegativeW) {
+  const Quat q = eulerToQuat({0, 350, 0});
+  EXPECT_GE(canonical(q).w, 0.0f);
+  expectSameRotation(canonical(-q), q);
+}
