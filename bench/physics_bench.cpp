@@ -18,9 +18,9 @@ struct Scene {
   std::vector<glm::vec3> base;
   std::vector<Pose> poses;
 
-  // Colliders on a 1.2 m grid, 1 m wide, drifting by up to 0.25 m: neighbours
-  // keep meeting and parting.
-  Scene() {
+  // Unit boxes (turning about y) and spheres on a grid, each drifting by up to
+  // 0.3 m around its place, so neighbours keep meeting and parting.
+  explicit Scene(float spacing) {
     for (int i = 0; i < kGrid * kGrid; ++i) {
       Shape shape;
       shape.sphere = i % 3 == 0;
@@ -28,7 +28,8 @@ struct Scene {
       const Key key = 1000 + static_cast<Key>(i) * 7;
       world.add(key, shape);
       keys.push_back(key);
-      base.emplace_back(static_cast<float>(i % kGrid) * 1.2f, 0.0f, static_cast<float>(i / kGrid) * 1.2f);
+      base.emplace_back(static_cast<float>(i % kGrid) * spacing, 0.0f,
+                        static_cast<float>(i / kGrid) * spacing);
       poses.emplace_back();
     }
   }
@@ -37,7 +38,7 @@ struct Scene {
     for (std::size_t i = 0; i < keys.size(); ++i) {
       const float phase = static_cast<float>(t) * 0.05f + static_cast<float>(i) * 0.37f;
       Pose& p = poses[i];
-      p.position = base[i] + glm::vec3(0.25f * std::sin(phase), 0.0f, 0.25f * std::cos(phase * 0.7f));
+      p.position = base[i] + glm::vec3(0.3f * std::sin(phase), 0.0f, 0.3f * std::cos(phase * 0.7f));
       p.rotation = glm::angleAxis(phase * 0.1f, glm::vec3(0.0f, 1.0f, 0.0f));
       world.update(keys[i], p, true);
     }
@@ -45,8 +46,10 @@ struct Scene {
   }
 };
 
+// Argument: grid spacing in cm. At 120 most neighbours are within reach of
+// the narrowphase every step; at 150 only a few pairs meet.
 void BM_UpdateAllAndDetect(benchmark::State& state) {
-  Scene scene;
+  Scene scene(static_cast<float>(state.range(0)) / 100.0f);
   int t = 0;
   scene.step(t++); // initial overlaps
   std::size_t entered = 0;
@@ -54,11 +57,10 @@ void BM_UpdateAllAndDetect(benchmark::State& state) {
   state.counters["colliders"] = static_cast<double>(scene.keys.size());
   state.counters["enters/step"] = static_cast<double>(entered) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_UpdateAllAndDetect)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateAllAndDetect)->Arg(120)->Arg(150)->Unit(benchmark::kMicrosecond);
 
-// Steady scene: update() is called for every collider but nothing moves.
 void BM_UpdateAllStillAndDetect(benchmark::State& state) {
-  Scene scene;
+  Scene scene(1.2f);
   scene.step(0);
   for (auto _ : state) {
     for (std::size_t i = 0; i < scene.keys.size(); ++i)
@@ -69,7 +71,7 @@ void BM_UpdateAllStillAndDetect(benchmark::State& state) {
 BENCHMARK(BM_UpdateAllStillAndDetect)->Unit(benchmark::kMicrosecond);
 
 void BM_Raycast(benchmark::State& state) {
-  Scene scene;
+  Scene scene(1.2f);
   scene.step(0);
   float x = 0.0f;
   for (auto _ : state) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 
+#include "platform/animation.h"
 #include "platform/registry.h"
 
 namespace velora {
@@ -111,6 +112,7 @@ ObjectDef SceneLibrary::parseObject(const Json& j, const std::string& where) con
     if (a.is_boolean()) {
       if (a.get<bool>()) o.animator = a;
     } else if (a.is_object()) {
+      validateAnimator(a, where + ".animator", &registry_);
       o.animator = a;
     } else {
       fail(where + ".animator", "expected true or an object");
@@ -189,6 +191,7 @@ void SceneLibrary::addScene(const std::string& name, const Json& json, const std
     }
   }
   checkReferences(*scene, where);
+  namesValid_ = false;
   if (!scenes_.count(name)) order_.push_back(name);
   scenes_[name] = std::move(scene);
 }
@@ -234,6 +237,7 @@ void SceneLibrary::addResource(const std::string& path, const Json& json, const 
   p->name = path;
   p->root = parseObject(json, where);
   resources_[path] = std::move(p);
+  namesValid_ = false;
 }
 
 namespace {
@@ -294,13 +298,16 @@ int SceneLibrary::buildIndex(const std::string& name) const {
 }
 
 bool SceneLibrary::knowsObject(const std::string& name) const {
-  std::set<std::string> names;
-  for (const auto& [n, s] : scenes_) {
-    for (const ObjectDef& o : s->objects) collectNames(o, names);
-    for (const auto& t : s->templates) collectNames(t->root, names);
+  if (!namesValid_) {
+    knownNames_.clear();
+    for (const auto& [n, s] : scenes_) {
+      for (const ObjectDef& o : s->objects) collectNames(o, knownNames_);
+      for (const auto& t : s->templates) collectNames(t->root, knownNames_);
+    }
+    for (const auto& [n, r] : resources_) collectNames(r->root, knownNames_);
+    namesValid_ = true;
   }
-  for (const auto& [n, r] : resources_) collectNames(r->root, names);
-  return names.count(name) != 0;
+  return knownNames_.count(name) != 0;
 }
 
 } // namespace velora

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -87,6 +88,8 @@ private:
   std::map<std::string, std::unique_ptr<SceneDef>> scenes_;
   std::vector<std::string> order_;
   std::map<std::string, std::unique_ptr<Prefab>> resources_;
+  mutable std::set<std::string> knownNames_;
+  mutable bool namesValid_ = false;
 };
 
 } // namespace velora

@@ -92,9 +92,9 @@ const OverlapCase kOverlapCases[] = {
 
 void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
 
-class Overlap : public testing::TestWithParam<OverlapCase> {};
+class TriggerOverlap : public testing::TestWithParam<OverlapCase> {};
 
-TEST_P(Overlap, EntersWhenShapesMeet) {
+TEST_P(TriggerOverlap, EntersWhenShapesMeet) {
   const OverlapCase& c = GetParam();
   TriggerWorld world;
   world.add(1, c.a);
@@ -104,7 +104,7 @@ TEST_P(Overlap, EntersWhenShapesMeet) {
   EXPECT_EQ(world.detect(), (c.overlap ? Pairs{{1, 2}} : Pairs{}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, Overlap, testing::ValuesIn(kOverlapCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Shapes, TriggerOverlap, testing::ValuesIn(kOverlapCases), [](const auto& info) {
   std::string name = info.param.name;
   for (char& ch : name)
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Overlap, testing::ValuesIn(kOverlapCases), [](c
 });
 
 // Two unit boxes, 1 fixed at the origin and 2 moved along x.
-class TriggerPair : public testing::Test {
+class TriggerPairTest : public testing::Test {
 protected:
   void SetUp() override {
     world.add(1, box());
@@ -125,19 +125,27 @@ protected:
   const Pairs entered{{1, 2}};
 };
 
-TEST_F(TriggerPair, EntersOnceWhileOverlappingAndAgainAfterLeaving) {
-  place(0.5f);
-  EXPECT_EQ(sorted(world.detect()), entered);
-  EXPECT_EQ(world.detect(), Pairs{});
-  place(0.6f); // still overlapping, moved
-  EXPECT_EQ(world.detect(), Pairs{});
-  place(3.0f);
-  EXPECT_EQ(world.detect(), Pairs{});
-  place(0.5f);
-  EXPECT_EQ(sorted(world.detect()), entered);
+TEST_F(TriggerPairTest, EntersOnceWhileOverlappingAndAgainAfterLeaving) {
+  const struct {
+    float x;
+    bool enters;
+  } steps[] = {
+      {3.0f, false},  // apart
+      {0.5f, true},   // moved in
+      {0.5f, false},  // still overlapping
+      {0.6f, false},  // still overlapping, moved
+      {1.02f, false}, // apart, though within the broadphase's fattened bounds
+      {0.5f, true},   // back
+      {3.0f, false},  // left
+      {1.0f, true},   // touching
+  };
+  for (const auto& step : steps) {
+    place(step.x);
+    EXPECT_EQ(sorted(world.detect()), step.enters ? entered : Pairs{}) << "at x=" << step.x;
+  }
 }
 
-TEST_F(TriggerPair, NonLiveColliderTakesNoPart) {
+TEST_F(TriggerPairTest, NonLiveColliderTakesNoPart) {
   place(0.5f, false);
   EXPECT_EQ(world.detect(), Pairs{});
   EXPECT_EQ(world.raycast({0.8f, 5, 0}, {0, -1, 0}, 10.0f), std::nullopt);
@@ -154,7 +162,7 @@ TEST_F(TriggerPair, NonLiveColliderTakesNoPart) {
   EXPECT_EQ(sorted(world.detect()), entered);
 }
 
-TEST_F(TriggerPair, RemovedKeyLeavesAndCanEnterAgain) {
+TEST_F(TriggerPairTest, RemovedKeyLeavesAndCanEnterAgain) {
   place(0.5f);
   EXPECT_EQ(sorted(world.detect()), entered);
   world.remove(2);
@@ -173,7 +181,7 @@ TEST_F(TriggerPair, RemovedKeyLeavesAndCanEnterAgain) {
 
 // Bullet keeps contact points in the shapes' local frames; a collider that
 // shrinks away from its partner must still leave.
-TEST(TriggerWorld, ShrinkingAwayLeaves) {
+TEST(TriggerWorldTest, ShrinkingAwayLeaves) {
   for (const Shape& shape : {sphere(0.5f), box()}) {
     TriggerWorld world;
     world.add(1, box());
@@ -188,7 +196,7 @@ TEST(TriggerWorld, ShrinkingAwayLeaves) {
   }
 }
 
-TEST_F(TriggerPair, AddingAnExistingKeyReplacesItsShape) {
+TEST_F(TriggerPairTest, AddingAnExistingKeyReplacesItsShape) {
   place(1.4f);
   EXPECT_EQ(world.detect(), Pairs{});
   world.add(2, sphere(1.0f));
@@ -198,7 +206,7 @@ TEST_F(TriggerPair, AddingAnExistingKeyReplacesItsShape) {
   EXPECT_EQ(world.detect(), Pairs{});
 }
 
-TEST_F(TriggerPair, BadInputIsIgnored) {
+TEST_F(TriggerPairTest, BadInputIsIgnored) {
   world.update(99, at({0, 0, 0}), true);
   world.remove(99);
   const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -211,7 +219,7 @@ TEST_F(TriggerPair, BadInputIsIgnored) {
   EXPECT_EQ(world.size(), 2u);
 }
 
-TEST(TriggerWorld, EachPairOnce) {
+TEST(TriggerWorldTest, EachPairOnce) {
   TriggerWorld world;
   for (Key k : {7u, 3u, 5u}) {
     world.add(k, box());
@@ -220,7 +228,7 @@ TEST(TriggerWorld, EachPairOnce) {
   EXPECT_EQ(sorted(world.detect()), (Pairs{{3, 5}, {3, 7}, {5, 7}}));
 }
 
-TEST(TriggerWorld, KeysKeepAll64Bits) {
+TEST(TriggerWorldTest, KeysKeepAll64Bits) {
   TriggerWorld world;
   const Key a = 0xFFFF'FFFF'0000'0001ull, b = 0x0000'0001'FFFF'FFFFull;
   world.add(a, box());
@@ -231,7 +239,7 @@ TEST(TriggerWorld, KeysKeepAll64Bits) {
   EXPECT_EQ(world.raycast({-5, 0, 0}, {1, 0, 0}, 10.0f), std::optional<Key>(a));
 }
 
-TEST(TriggerWorld, RaycastHitsNearestLiveCollider) {
+TEST(TriggerWorldTest, RaycastHitsNearestLiveCollider) {
   TriggerWorld world;
   world.add(1, box());
   world.add(2, sphere(0.5f));
@@ -320,9 +328,9 @@ const StepCase kStepCases[] = {
 
 void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
-class Step : public testing::TestWithParam<StepCase> {};
+class IntegrateStep : public testing::TestWithParam<StepCase> {};
 
-TEST_P(Step, ChangesVelocities) {
+TEST_P(IntegrateStep, ChangesVelocities) {
   const StepCase& c = GetParam();
   Body body = c.body;
   Pose pose;
@@ -339,14 +347,14 @@ TEST_P(Step, ChangesVelocities) {
   EXPECT_EQ(pose.scale, glm::vec3(1.0f));
 }
 
-INSTANTIATE_TEST_SUITE_P(Integrate, Step, testing::ValuesIn(kStepCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Cases, IntegrateStep, testing::ValuesIn(kStepCases), [](const auto& info) {
   std::string name = info.param.name;
   for (char& ch : name)
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return name;
 });
 
-TEST(Integrate, ForceLastsOneStep) {
+TEST(IntegrateTest, ForceLastsOneStep) {
   Body body = makeBody(1, false, 0, 0, kZero, kZero, {1, 0, 0}, kZero);
   Pose pose;
   integrate(body, pose, 0.5f);
@@ -355,7 +363,7 @@ TEST(Integrate, ForceLastsOneStep) {
   EXPECT_EQ(body.lastForce, kZero);
 }
 
-TEST(Integrate, RotatesByWorldAngularVelocity) {
+TEST(IntegrateTest, RotatesByWorldAngularVelocity) {
   // Already turned 90 degrees about x; a world-z spin must turn about world z.
   Body body = makeBody(1, false, 0, 0, kZero, {0, 0, kPi / 2}, kZero, kZero);
   Pose pose;
