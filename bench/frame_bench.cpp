@@ -32,7 +32,9 @@ struct counter : Component {
   int frames = 0;
   void update() override { ++frames; }
   void onContact(ObjRef) override { ++contacts; }
-  template <class D> static void describe(D& d) { d("contacts", &counter::contacts)("frames", &counter::frames); }
+  template <class D> static void describe(D& d) {
+    d("contacts", &counter::contacts)("frames", &counter::frames);
+  }
 };
 
 void BM_Frame2000(benchmark::State& state) {

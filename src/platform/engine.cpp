@@ -109,10 +109,17 @@ void Engine::runHandler(unsigned handler) {
     Component* c = list[i];
     if (!runs(c)) continue;
     switch (handler) {
-    case kUpdate: c->update(); break;
-    case kFixedUpdate: c->fixedUpdate(); break;
-    case kAppPause: c->onAppPause(); break;
-    default: break;
+    case kUpdate:
+      c->update();
+      break;
+    case kFixedUpdate:
+      c->fixedUpdate();
+      break;
+    case kAppPause:
+      c->onAppPause();
+      break;
+    default:
+      break;
     }
   }
 }
@@ -162,9 +169,9 @@ void Engine::physicsStep1() {
     const auto ky = std::make_pair(world_.get(y.first)->order, world_.get(y.second)->order);
     return kx < ky;
   });
-  std::vector<std::pair<ObjectId, ObjectId>> injected;
+  std::vector<std::pair<Target, Target>> injected;
   injected.swap(injectedContacts_);
-  for (auto [a, b] : injected) deliverContact(a, b);
+  for (const auto& [a, b] : injected) deliverContact(resolve(a), resolve(b));
   for (auto [a, b] : pairs) deliverContact(a, b);
   inPhysics_ = false;
 }
@@ -192,16 +199,21 @@ void Engine::deliverContact(ObjectId a, ObjectId b) {
   forComponents(b, kContact, [&](Component& c) { c.onContact(ref(a)); });
 }
 
-void Engine::contact(ObjectId a, ObjectId b) { injectedContacts_.emplace_back(a, b); }
+void Engine::contact(ObjectId a, ObjectId b) { injectedContacts_.push_back({{a, {}}, {b, {}}}); }
+void Engine::contact(const std::string& a, const std::string& b) {
+  injectedContacts_.push_back({{{}, a}, {{}, b}});
+}
 
 // ---------------------------------------------------------------- pointer
 
-void Engine::pressObject(ObjectId id) { injectedPresses_.push_back(id); }
+void Engine::pressObject(ObjectId id) { injectedPresses_.push_back({id, {}}); }
+void Engine::pressObject(const std::string& name) { injectedPresses_.push_back({{}, name}); }
 void Engine::releasePointer() { injectedRelease_ = true; }
 
 void Engine::runPresses() {
   std::vector<ObjectId> presses;
-  presses.swap(injectedPresses_);
+  for (const Target& t : injectedPresses_) presses.push_back(resolve(t));
+  injectedPresses_.clear();
   bool release = std::exchange(injectedRelease_, false);
   if (input_.pointerDown()) {
     syncColliders();
@@ -354,6 +366,8 @@ void Engine::destroy(ObjectId id, float afterSeconds) {
     timedDestroys_.push_back({id, scaledTime_ + afterSeconds});
 }
 
+void Engine::destroyAtFrameEnd(const std::string& name) { namedDestroys_.push_back(name); }
+
 void Engine::keepAlive(ObjectId id) {
   if (GameObject* o = world_.get(id)) o->keepAlive = true;
 }
@@ -368,6 +382,8 @@ void Engine::runDestroys() {
   });
   due.insert(due.end(), frameDestroys_.begin(), frameDestroys_.end());
   frameDestroys_.clear();
+  for (const std::string& n : namedDestroys_) due.push_back(world_.find(n));
+  namedDestroys_.clear();
   kill(due);
 }
 

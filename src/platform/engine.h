@@ -105,9 +105,14 @@ public:
 
   // Events from outside (the front-end or the headless runner), applied at
   // their point of the next frame (contacts: the next physics step).
+  // An object given by name is looked up when the event is applied.
   void pressObject(ObjectId id);
+  void pressObject(const std::string& name);
   void releasePointer();
   void contact(ObjectId a, ObjectId b);
+  void contact(const std::string& a, const std::string& b);
+  // Destroys the first live object of that name at the end of the next frame.
+  void destroyAtFrameEnd(const std::string& name);
   void applicationPause() { appPause_ = true; }
 
   PrefStore& prefs() { return *services_.prefs; }
@@ -125,6 +130,12 @@ public:
   Component* component(ObjectId id, const std::string& type);
 
 private:
+  // An object by id, or by a name looked up when it is needed.
+  struct Target {
+    ObjectId id;
+    std::string name;
+  };
+  ObjectId resolve(const Target& t) const { return t.name.empty() ? t.id : world_.find(t.name); }
   struct PendingDestroy {
     ObjectId id;
     double due;
@@ -189,8 +200,9 @@ private:
   std::vector<RoutineSlot> routines_;
   std::vector<PendingDestroy> timedDestroys_;
   std::vector<ObjectId> frameDestroys_;
-  std::vector<std::pair<ObjectId, ObjectId>> injectedContacts_;
-  std::vector<ObjectId> injectedPresses_;
+  std::vector<std::string> namedDestroys_;
+  std::vector<std::pair<Target, Target>> injectedContacts_;
+  std::vector<Target> injectedPresses_;
   bool injectedRelease_ = false;
   ObjectId pressed_;
   bool appPause_ = false;

@@ -23,15 +23,33 @@ const std::string& prefabName(const Prefab* p) {
 std::string fieldKindName(FieldKind kind, bool array) {
   const char* n = "a value";
   switch (kind) {
-  case FieldKind::Float: n = "a number"; break;
-  case FieldKind::Int: n = "a whole number"; break;
-  case FieldKind::Bool: n = "true or false"; break;
-  case FieldKind::String: n = "a string"; break;
-  case FieldKind::Vec3: n = "[x, y, z]"; break;
-  case FieldKind::Color: n = "[r, g, b, a]"; break;
-  case FieldKind::Object: n = "an object's name or null"; break;
-  case FieldKind::Template: n = "a template's name or null"; break;
-  case FieldKind::Clip: n = "a clip name or null"; break;
+  case FieldKind::Float:
+    n = "a number";
+    break;
+  case FieldKind::Int:
+    n = "a whole number";
+    break;
+  case FieldKind::Bool:
+    n = "true or false";
+    break;
+  case FieldKind::String:
+    n = "a string";
+    break;
+  case FieldKind::Vec3:
+    n = "[x, y, z]";
+    break;
+  case FieldKind::Color:
+    n = "[r, g, b, a]";
+    break;
+  case FieldKind::Object:
+    n = "an object's name or null";
+    break;
+  case FieldKind::Template:
+    n = "a template's name or null";
+    break;
+  case FieldKind::Clip:
+    n = "a clip name or null";
+    break;
   }
   return array ? std::string("an array of ") + n : std::string(n);
 }

@@ -37,7 +37,8 @@ template <> struct FieldCodec<float> {
 template <> struct FieldCodec<int> {
   static constexpr FieldKind kind = FieldKind::Int;
   static bool check(const Json& j) {
-    return j.is_number_integer() || (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>()));
+    return j.is_number_integer() ||
+           (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>()));
   }
   static void set(int& v, const Json& j, const RefResolver&) { v = static_cast<int>(j.get<double>()); }
   static Json get(const int& v) { return v; }
@@ -70,12 +71,8 @@ template <int N> struct VectorCodec {
     return a;
   }
 };
-template <> struct FieldCodec<Vec3> : VectorCodec<3> {
-  static constexpr FieldKind kind = FieldKind::Vec3;
-};
-template <> struct FieldCodec<Color> : VectorCodec<4> {
-  static constexpr FieldKind kind = FieldKind::Color;
-};
+template <> struct FieldCodec<Vec3> : VectorCodec<3> { static constexpr FieldKind kind = FieldKind::Vec3; };
+template <> struct FieldCodec<Color> : VectorCodec<4> { static constexpr FieldKind kind = FieldKind::Color; };
 template <class R> struct RefCodec {
   static constexpr FieldKind kind = FieldKind::Object;
   static bool check(const Json& j) { return j.is_string() || j.is_null(); }

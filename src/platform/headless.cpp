@@ -6,19 +6,26 @@ namespace velora {
 
 const char* adKindName(AdKind k) {
   switch (k) {
-  case AdKind::Banner: return "banner";
-  case AdKind::Interstitial: return "interstitial";
-  case AdKind::Rewarded: return "rewarded";
-  case AdKind::Native: return "native";
+  case AdKind::Banner:
+    return "banner";
+  case AdKind::Interstitial:
+    return "interstitial";
+  case AdKind::Rewarded:
+    return "rewarded";
+  case AdKind::Native:
+    return "native";
   }
   return "?";
 }
 
 const char* adPositionName(AdPosition p) {
   switch (p) {
-  case AdPosition::Top: return "top";
-  case AdPosition::Bottom: return "bottom";
-  case AdPosition::Middle: return "middle";
+  case AdPosition::Top:
+    return "top";
+  case AdPosition::Bottom:
+    return "bottom";
+  case AdPosition::Middle:
+    return "middle";
   }
   return "?";
 }
@@ -40,7 +47,8 @@ int HeadlessAds::attach(AdKind kind, AdHandler handler) {
 }
 
 void HeadlessAds::detach(int token) {
-  auto it = std::find_if(handlers_.begin(), handlers_.end(), [&](const Attached& a) { return a.token == token; });
+  auto it =
+      std::find_if(handlers_.begin(), handlers_.end(), [&](const Attached& a) { return a.token == token; });
   if (it == handlers_.end()) return;
   calls.push_back(std::string("detach ") + adKindName(it->kind));
   handlers_.erase(it);
@@ -50,8 +58,10 @@ void HeadlessAds::showBanner(const std::string&, AdPosition pos, const std::stri
   calls.push_back(std::string("banner ") + adPositionName(pos) + " " + name);
 }
 void HeadlessAds::removeBanner(const std::string& name) { calls.push_back("remove_banner " + name); }
-void HeadlessAds::showNativeBanner(const std::string&, int w, int h, AdPosition pos, const std::string& name) {
-  calls.push_back("native " + std::to_string(w) + "x" + std::to_string(h) + " " + adPositionName(pos) + " " + name);
+void HeadlessAds::showNativeBanner(const std::string&, int w, int h, AdPosition pos,
+                                   const std::string& name) {
+  calls.push_back("native " + std::to_string(w) + "x" + std::to_string(h) + " " + adPositionName(pos) + " " +
+                  name);
 }
 void HeadlessAds::removeNativeBanner(const std::string& name) { calls.push_back("remove_native " + name); }
 void HeadlessAds::loadInterstitial(const std::string&) { calls.push_back("load_interstitial"); }
@@ -82,7 +92,8 @@ void HeadlessAds::pump() {
     for (const Attached& a : handlers_)
       if (a.kind == e.kind) tokens.push_back(a.token);
     for (int t : tokens) {
-      auto it = std::find_if(handlers_.begin(), handlers_.end(), [&](const Attached& a) { return a.token == t; });
+      auto it =
+          std::find_if(handlers_.begin(), handlers_.end(), [&](const Attached& a) { return a.token == t; });
       if (it == handlers_.end()) continue;
       AdHandler h = it->handler;
       h(e.name, e.message);

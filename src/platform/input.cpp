@@ -19,9 +19,9 @@ bool keyFromName(const std::string& name, Key& out) {
 
 bool touchPhaseFromName(const std::string& name, TouchPhase& out) {
   static const std::pair<const char*, TouchPhase> phases[] = {{"began", TouchPhase::Began},
-                                                               {"moved", TouchPhase::Moved},
-                                                               {"stationary", TouchPhase::Stationary},
-                                                               {"ended", TouchPhase::Ended}};
+                                                              {"moved", TouchPhase::Moved},
+                                                              {"stationary", TouchPhase::Stationary},
+                                                              {"ended", TouchPhase::Ended}};
   for (const auto& [n, p] : phases)
     if (name == n) {
       out = p;

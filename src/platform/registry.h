@@ -55,10 +55,12 @@ public:
     FieldInfo f;
     f.name = name;
     f.kind = C::kind;
-    f.array = requires { typename V::value_type; } && !std::is_same_v<V, std::string> && !std::is_same_v<V, Vec3> &&
-              !std::is_same_v<V, Color>;
+    f.array = requires { typename V::value_type; }
+    &&!std::is_same_v<V, std::string> && !std::is_same_v<V, Vec3> && !std::is_same_v<V, Color>;
     f.check = [](const Json& j) { return C::check(j); };
-    f.set = [member](Component& c, const Json& j, const RefResolver& r) { C::set(static_cast<T&>(c).*member, j, r); };
+    f.set = [member](Component& c, const Json& j, const RefResolver& r) {
+      C::set(static_cast<T&>(c).*member, j, r);
+    };
     f.get = [member](const Component& c) { return C::get(static_cast<const T&>(c).*member); };
     type_.fields.push_back(std::move(f));
     return *this;

@@ -57,7 +57,9 @@ private:
 struct WaitSeconds {
   float seconds;
   bool await_ready() const noexcept { return false; }
-  template <class P> void await_suspend(std::coroutine_handle<P> h) const noexcept { h.promise().wait = seconds; }
+  template <class P> void await_suspend(std::coroutine_handle<P> h) const noexcept {
+    h.promise().wait = seconds;
+  }
   void await_resume() const noexcept {}
 };
 

@@ -91,8 +91,8 @@ const Prefab* SceneDef::findTemplate(const std::string& n) const {
 
 ObjectDef SceneLibrary::parseObject(const Json& j, const std::string& where) const {
   onlyKeys(j, where,
-           {"name", "tag", "active", "position", "euler", "scale", "collider", "renderer", "text", "screen_text",
-            "animator", "audio", "rigidbody", "camera", "components", "children"});
+           {"name", "tag", "active", "position", "euler", "scale", "collider", "renderer", "text",
+            "screen_text", "animator", "audio", "rigidbody", "camera", "components", "children"});
   ObjectDef o;
   o.where = where;
   if (!j.contains("name")) fail(where, "an object needs a \"name\"");
@@ -154,7 +154,8 @@ ObjectDef SceneLibrary::parseObject(const Json& j, const std::string& where) con
         const FieldInfo* f = def.type->field(it.key());
         if (!f) fail(w + "." + it.key(), "unknown field of component \"" + def.type->name + "\"");
         if (!f->check(it.value()))
-          fail(w + "." + it.key(), "expected " + fieldKindName(f->kind, f->array) + ", got " + it.value().dump());
+          fail(w + "." + it.key(),
+               "expected " + fieldKindName(f->kind, f->array) + ", got " + it.value().dump());
         def.values.emplace_back(f, it.value());
       }
       o.components.push_back(std::move(def));

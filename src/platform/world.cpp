@@ -48,7 +48,8 @@ ObjectId World::find(const std::string& name) const {
 std::size_t World::count(const std::string& name) const {
   auto it = byName_.find(name);
   if (it == byName_.end()) return 0;
-  return static_cast<std::size_t>(std::count_if(it->second.begin(), it->second.end(), [&](ObjectId id) { return get(id) != nullptr; }));
+  return static_cast<std::size_t>(
+      std::count_if(it->second.begin(), it->second.end(), [&](ObjectId id) { return get(id) != nullptr; }));
 }
 
 void World::setParent(ObjectId child, ObjectId parent) {

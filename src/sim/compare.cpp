@@ -32,7 +32,8 @@ void checkShape(const Json& e) {
     if (!validNear(e)) throw std::invalid_argument("expected {\"near\": [value, tolerance]}");
     return;
   }
-  if (e.is_object()) throw std::invalid_argument("an expected value is a number, bool, string, array, null or near");
+  if (e.is_object())
+    throw std::invalid_argument("an expected value is a number, bool, string, array, null or near");
   if (e.is_array())
     for (const Json& x : e) checkShape(x);
 }

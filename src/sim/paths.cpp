@@ -8,16 +8,20 @@ namespace velora::sim {
 
 namespace {
 
-const char* const kGlobals[] = {"time_scale", "volume", "audio_paused", "cursor_visible", "sleep_never", "quit"};
-const char* const kProps[] = {"exists",   "active",   "active_in_scene", "position", "local_position", "euler",
-                              "local_euler", "rotation", "local_scale", "renderer", "collider", "color",
-                              "texture_offset", "text", "clip", "playing", "angular_drag", "force", "torque"};
+const char* const kGlobals[] = {"time_scale",     "volume",      "audio_paused",
+                                "cursor_visible", "sleep_never", "quit"};
+const char* const kProps[] = {"exists",   "active",       "active_in_scene", "position",    "local_position",
+                              "euler",    "local_euler",  "rotation",        "local_scale", "renderer",
+                              "collider", "color",        "texture_offset",  "text",        "clip",
+                              "playing",  "angular_drag", "force",           "torque"};
 
 [[noreturn]] void bad(const std::string& what) { throw std::invalid_argument(what); }
 
 Json vec(const glm::vec2& v) { return Json::array({floatJson(v.x), floatJson(v.y)}); }
 Json vec(const Vec3& v) { return Json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z)}); }
-Json vec(const Vec4& v) { return Json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z), floatJson(v.w)}); }
+Json vec(const Vec4& v) {
+  return Json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z), floatJson(v.w)});
+}
 Json quat(Quat q) {
   q = canonical(q);
   return Json::array({floatJson(q.x), floatJson(q.y), floatJson(q.z), floatJson(q.w)});
@@ -86,7 +90,8 @@ Path parsePath(const std::string& text, const SceneLibrary& scenes) {
       p.component = ComponentRegistry::game().find(cf.substr(0, dot));
       if (!p.component) bad("unknown component \"" + cf.substr(0, dot) + "\"");
       p.field = p.component->field(cf.substr(dot + 1));
-      if (!p.field) bad("unknown field \"" + cf.substr(dot + 1) + "\" of component \"" + p.component->name + "\"");
+      if (!p.field)
+        bad("unknown field \"" + cf.substr(dot + 1) + "\" of component \"" + p.component->name + "\"");
       knownObject(p.name);
       return p;
     }
@@ -133,19 +138,24 @@ Json readPath(const Path& p, Process& proc) {
             return *v;
         },
         p.classField->value);
-  case Path::Kind::Pref: return floatJson(proc.prefs().get(p.name));
+  case Path::Kind::Pref:
+    return floatJson(proc.prefs().get(p.name));
   case Path::Kind::Stored: {
     auto v = proc.prefs().stored(p.name);
     return v ? floatJson(*v) : Json(nullptr);
   }
-  case Path::Kind::ObjectProp: return objectProp(p.prop, e.find(p.name), e);
+  case Path::Kind::ObjectProp:
+    return objectProp(p.prop, e.find(p.name), e);
   case Path::Kind::ComponentField: {
     Component* c = e.component(e.world().find(p.name), p.component->name);
     return c ? p.field->get(*c) : Json(nullptr);
   }
-  case Path::Kind::Count: return e.world().count(p.name);
-  case Path::Kind::Scene: return e.sceneName().empty() ? Json(nullptr) : Json(e.sceneName());
-  case Path::Kind::SceneIndex: return e.sceneName().empty() ? Json(nullptr) : Json(e.sceneIndex());
+  case Path::Kind::Count:
+    return e.world().count(p.name);
+  case Path::Kind::Scene:
+    return e.sceneName().empty() ? Json(nullptr) : Json(e.sceneName());
+  case Path::Kind::SceneIndex:
+    return e.sceneName().empty() ? Json(nullptr) : Json(e.sceneIndex());
   case Path::Kind::Global: {
     const GlobalSettings& s = e.settings();
     if (p.name == "time_scale") return floatJson(s.timeScale);
@@ -155,9 +165,12 @@ Json readPath(const Path& p, Process& proc) {
     if (p.name == "sleep_never") return s.sleepNever;
     return s.quit;
   }
-  case Path::Kind::Log: return proc.log.lines();
-  case Path::Kind::AdsCalls: return proc.ads.calls;
-  case Path::Kind::Plays: return proc.audio.plays;
+  case Path::Kind::Log:
+    return proc.log.lines();
+  case Path::Kind::AdsCalls:
+    return proc.ads.calls;
+  case Path::Kind::Plays:
+    return proc.audio.plays;
   }
   return nullptr;
 }
@@ -167,8 +180,10 @@ std::string staticType(const Path& p) {
   case Path::Kind::ClassField:
     return std::holds_alternative<bool*>(p.classField->value) ? "bool" : "number";
   case Path::Kind::Pref:
-  case Path::Kind::Count: return "number";
-  default: return "";
+  case Path::Kind::Count:
+    return "number";
+  default:
+    return "";
   }
 }
 
@@ -199,7 +214,8 @@ void checkWrite(const Path& p, const Json& v, bool stepSet) {
       return;
     }
     break;
-  default: break;
+  default:
+    break;
   }
   bad("\"" + p.text + "\" cannot be set here");
 }
@@ -218,14 +234,19 @@ void writePath(const Path& p, const Json& v, Process& proc) {
         },
         p.classField->value);
     return;
-  case Path::Kind::Pref: proc.prefs().set(p.name, static_cast<float>(v.get<double>())); return;
-  case Path::Kind::Global: e.setTimeScale(static_cast<float>(v.get<double>())); return;
+  case Path::Kind::Pref:
+    proc.prefs().set(p.name, static_cast<float>(v.get<double>()));
+    return;
+  case Path::Kind::Global:
+    e.setTimeScale(static_cast<float>(v.get<double>()));
+    return;
   case Path::Kind::ComponentField: {
     const ObjectId id = e.world().find(p.name);
     if (Component* c = e.component(id, p.component->name)) p.field->set(*c, v, e.resolver());
     return;
   }
-  default: return;
+  default:
+    return;
   }
 }
 

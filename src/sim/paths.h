@@ -30,9 +30,9 @@ struct Path {
     Plays
   };
   Kind kind;
-  std::string text;   // as written
-  std::string name;   // object name, key, global name
-  std::string prop;   // object property
+  std::string text; // as written
+  std::string name; // object name, key, global name
+  std::string prop; // object property
   const state::ClassField* classField = nullptr;
   const ComponentType* component = nullptr;
   const FieldInfo* field = nullptr;

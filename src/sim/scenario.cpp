@@ -84,7 +84,7 @@ void Scenario::invalid(const std::string& where, const std::string& what) const 
 
 void Scenario::parse(const Json& root) {
   if (!root.is_object()) invalid("top level", "a scenario is a JSON object");
-  static const char* const keys[] = {"scenes", "build",  "start", "frame_time", "physics_step", "seed",
+  static const char* const keys[] = {"scenes", "build", "start", "frame_time", "physics_step", "seed",
                                      "random", "prefs", "set",   "steps",      "description"};
   for (auto it = root.begin(); it != root.end(); ++it)
     if (std::find(std::begin(keys), std::end(keys), it.key()) == std::end(keys))
@@ -122,7 +122,8 @@ void Scenario::parse(const Json& root) {
     for (const std::string& n : inline_)
       if (scenes_->buildIndex(n) < 0) scenes_->build.push_back(n);
   }
-  if (!root.contains("start") || !root["start"].is_string()) invalid("start", "the start scene's name is required");
+  if (!root.contains("start") || !root["start"].is_string())
+    invalid("start", "the start scene's name is required");
   start_ = root["start"].get<std::string>();
   if (!scenes_->scene(start_)) invalid("start", "unknown scene \"" + start_ + "\"");
   auto positive = [&](const char* key, float& out) {
@@ -170,23 +171,28 @@ void Scenario::parse(const Json& root) {
   if (!root.contains("steps") || !root["steps"].is_array()) invalid("steps", "an array of steps is required");
   const Json& steps = root["steps"];
   for (std::size_t i = 0; i < steps.size(); ++i)
-    steps_.push_back(parseStep(steps[i], "steps[" + std::to_string(i) + "] (step " + std::to_string(i + 1) + ")"));
+    steps_.push_back(
+        parseStep(steps[i], "steps[" + std::to_string(i) + "] (step " + std::to_string(i + 1) + ")"));
 }
 
 Scenario::Step Scenario::parseStep(const Json& s, const std::string& where) {
   if (!s.is_object() || s.empty()) invalid(where, "a step is an object with one verb");
   static const std::map<std::string, std::vector<std::string>> verbs = {
-      {"frames", {"dt"}},   {"key", {"held"}},    {"remote", {}},       {"pointer", {}},      {"pointer_held", {}},
-      {"mouse_x", {}},      {"accel", {}},        {"gyro", {}},         {"touches", {}},      {"screen", {}},
-      {"press", {}},        {"release", {}},      {"contact", {}},      {"app_pause", {}},    {"call", {}},
-      {"load", {}},         {"destroy", {}},      {"object", {"active", "position", "euler"}},
-      {"set", {}},          {"restart", {"scene"}}, {"ads", {}},        {"ads_complete", {}}, {"ads_event", {}},
-      {"ping", {}},         {"clear", {}},        {"expect", {}},       {"print", {}}};
+      {"frames", {"dt"}},   {"key", {"held"}},      {"remote", {}},
+      {"pointer", {}},      {"pointer_held", {}},   {"mouse_x", {}},
+      {"accel", {}},        {"gyro", {}},           {"touches", {}},
+      {"screen", {}},       {"press", {}},          {"release", {}},
+      {"contact", {}},      {"app_pause", {}},      {"call", {}},
+      {"load", {}},         {"destroy", {}},        {"object", {"active", "position", "euler"}},
+      {"set", {}},          {"restart", {"scene"}}, {"ads", {}},
+      {"ads_complete", {}}, {"ads_event", {}},      {"ping", {}},
+      {"clear", {}},        {"expect", {}},         {"print", {}}};
   Step st;
   st.where = where;
   for (auto it = s.begin(); it != s.end(); ++it) {
     if (verbs.count(it.key())) {
-      if (!st.verb.empty()) invalid(where, "a step has one verb, not \"" + st.verb + "\" and \"" + it.key() + "\"");
+      if (!st.verb.empty())
+        invalid(where, "a step has one verb, not \"" + st.verb + "\" and \"" + it.key() + "\"");
       st.verb = it.key();
     }
   }
@@ -204,7 +210,8 @@ Scenario::Step Scenario::parseStep(const Json& s, const std::string& where) {
   };
   auto knownObject = [&](const Json& n, const std::string& at) {
     if (!n.is_string()) invalid(at, "expected an object's name");
-    if (!scenes_->knowsObject(n.get<std::string>())) invalid(at, "unknown object \"" + n.get<std::string>() + "\"");
+    if (!scenes_->knowsObject(n.get<std::string>()))
+      invalid(at, "unknown object \"" + n.get<std::string>() + "\"");
     return n.get<std::string>();
   };
   const std::string& v = st.verb;
@@ -213,15 +220,17 @@ Scenario::Step Scenario::parseStep(const Json& s, const std::string& where) {
     st.frames = a.get<int>();
     st.dt = frameTime_;
     if (s.contains("dt")) {
-      if (!s["dt"].is_number() || s["dt"].get<double>() < 0) invalid(where + ".dt", "expected a number of seconds");
+      if (!s["dt"].is_number() || s["dt"].get<double>() < 0)
+        invalid(where + ".dt", "expected a number of seconds");
       st.dt = s["dt"].get<float>();
     }
   } else if (v == "key") {
-    need(a.is_string() && keyFromName(a.get<std::string>(), st.key), "a key name (LeftArrow, RightArrow, UpArrow, DownArrow, Escape)");
+    need(a.is_string() && keyFromName(a.get<std::string>(), st.key),
+         "a key name (LeftArrow, RightArrow, UpArrow, DownArrow, Escape)");
     if (!s.contains("held") || !s["held"].is_boolean()) invalid(where + ".held", "expected true or false");
     st.flag = s["held"].get<bool>();
-  } else if (v == "remote" || v == "pointer_held" || v == "release" || v == "app_pause" || v == "ads_complete" ||
-             v == "clear") {
+  } else if (v == "remote" || v == "pointer_held" || v == "release" || v == "app_pause" ||
+             v == "ads_complete" || v == "clear") {
     need(a.is_boolean(), "true or false");
     st.flag = a.get<bool>();
   } else if (v == "pointer") {
@@ -264,15 +273,19 @@ Scenario::Step Scenario::parseStep(const Json& s, const std::string& where) {
     st.component = ComponentRegistry::game().find(c.substr(slash + 1, dot - slash - 1));
     if (!st.component) invalid(w, "unknown component \"" + c.substr(slash + 1, dot - slash - 1) + "\"");
     st.op = st.component->op(c.substr(dot + 1));
-    if (!st.op) invalid(w, "unknown operation \"" + c.substr(dot + 1) + "\" of component \"" + st.component->name + "\"");
+    if (!st.op)
+      invalid(w,
+              "unknown operation \"" + c.substr(dot + 1) + "\" of component \"" + st.component->name + "\"");
   } else if (v == "load") {
     need(a.is_string(), "a scene name");
     if (!scenes_->scene(a.get<std::string>())) invalid(w, "unknown scene \"" + a.get<std::string>() + "\"");
     st.scene = a.get<std::string>();
   } else if (v == "object") {
     st.name = knownObject(a, w);
-    if (s.contains("active") && !s["active"].is_boolean()) invalid(where + ".active", "expected true or false");
-    if (s.contains("position") && !isVec(s["position"], 3)) invalid(where + ".position", "expected [x, y, z]");
+    if (s.contains("active") && !s["active"].is_boolean())
+      invalid(where + ".active", "expected true or false");
+    if (s.contains("position") && !isVec(s["position"], 3))
+      invalid(where + ".position", "expected [x, y, z]");
     if (s.contains("euler") && !isVec(s["euler"], 3)) invalid(where + ".euler", "expected [x, y, z]");
     st.object = s;
   } else if (v == "set" || v == "expect") {
@@ -313,13 +326,16 @@ Scenario::Step Scenario::parseStep(const Json& s, const std::string& where) {
     for (auto it = a.begin(); it != a.end(); ++it) {
       if (it.key() != "interstitial" && it.key() != "rewarded" && it.key() != "video")
         invalid(w + "." + it.key(), "unknown ad network");
-      if (it.value() != "ready" && it.value() != "none") invalid(w + "." + it.key(), "expected \"ready\" or \"none\"");
+      if (it.value() != "ready" && it.value() != "none")
+        invalid(w + "." + it.key(), "expected \"ready\" or \"none\"");
     }
   } else if (v == "ads_event") {
-    need(a.is_object() && a.contains("kind") && a.contains("name") && a["kind"].is_string() && a["name"].is_string(),
+    need(a.is_object() && a.contains("kind") && a.contains("name") && a["kind"].is_string() &&
+             a["name"].is_string(),
          "{\"kind\": K, \"name\": N, \"message\": M}");
     for (auto it = a.begin(); it != a.end(); ++it)
-      if (it.key() != "kind" && it.key() != "name" && it.key() != "message") invalid(w + "." + it.key(), "unknown key");
+      if (it.key() != "kind" && it.key() != "name" && it.key() != "message")
+        invalid(w + "." + it.key(), "unknown key");
     const std::string k = a["kind"].get<std::string>();
     static const std::map<std::string, AdKind> kinds = {{"banner", AdKind::Banner},
                                                         {"interstitial", AdKind::Interstitial},
@@ -371,17 +387,18 @@ int Scenario::run() {
       } else if (s.verb == "accel") {
         input.accel = toVec3(s.arg);
       } else if (s.verb == "gyro") {
-        input.gyro = Quat(s.arg[3].get<float>(), s.arg[0].get<float>(), s.arg[1].get<float>(), s.arg[2].get<float>());
+        input.gyro =
+            Quat(s.arg[3].get<float>(), s.arg[0].get<float>(), s.arg[1].get<float>(), s.arg[2].get<float>());
       } else if (s.verb == "touches") {
         input.touches = s.input.touches;
       } else if (s.verb == "screen") {
         input.screen = {s.arg[0].get<int>(), s.arg[1].get<int>()};
       } else if (s.verb == "press") {
-        proc.engine().pressObject(proc.engine().world().find(s.name));
+        proc.engine().pressObject(s.name);
       } else if (s.verb == "release") {
         if (s.flag) proc.engine().releasePointer();
       } else if (s.verb == "contact") {
-        proc.engine().contact(proc.engine().world().find(s.name), proc.engine().world().find(s.other));
+        proc.engine().contact(s.name, s.other);
       } else if (s.verb == "app_pause") {
         if (s.flag) proc.engine().applicationPause();
       } else if (s.verb == "call") {
@@ -394,7 +411,7 @@ int Scenario::run() {
       } else if (s.verb == "load") {
         proc.engine().loadScene(s.scene);
       } else if (s.verb == "destroy") {
-        proc.engine().destroy(proc.engine().world().find(s.name));
+        proc.engine().destroyAtFrameEnd(s.name);
       } else if (s.verb == "object") {
         ObjRef o = proc.engine().find(s.name);
         if (s.object.contains("active")) o.setActive(s.object["active"].get<bool>());

@@ -36,7 +36,8 @@ void resetClassFields() {
 }
 
 const std::vector<ClassField>& classFields() {
-#define FIELD(cls, f) ClassField{#cls "." #f, &cls.f}
+#define FIELD(cls, f)                                                                                        \
+  ClassField { #cls "." #f, &cls.f }
   static const std::vector<ClassField> table = {
       FIELD(gameonn, gameonn),
       FIELD(gameonn, gamerun),

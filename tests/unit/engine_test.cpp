@@ -193,7 +193,9 @@ TEST_F(Fixture, LoadsAreDeferredLastWinsAndKeepAliveSurvives) {
 }
 
 TEST_F(Fixture, RoutinesWaitInScaledTimeAndDieWithTheirOwner) {
-  scene("S", R"({"objects": [{"name": "a", "components": [{"type": "startonly"}, {"type": "probe", "tag": "r"}]}]})");
+  scene(
+      "S",
+      R"({"objects": [{"name": "a", "components": [{"type": "startonly"}, {"type": "probe", "tag": "r"}]}]})");
   scene("T", R"({"objects": []})");
   boot("S");
   frames(1);
@@ -219,7 +221,8 @@ TEST_F(Fixture, RoutinesWaitInScaledTimeAndDieWithTheirOwner) {
 }
 
 TEST_F(Fixture, ReferencesResolveInsideTheInstanceFirst) {
-  scene("S", R"({"objects": [{"name": "a", "components": [{"type": "probe", "spawn": "pair"}]}, {"name": "part"}],
+  scene("S",
+        R"({"objects": [{"name": "a", "components": [{"type": "probe", "spawn": "pair"}]}, {"name": "part"}],
     "templates": [{"name": "pair", "components": [{"type": "probe", "target": "part"}], "children": [{"name": "part"}]}]})");
   boot("S");
   frames(1);
@@ -246,7 +249,9 @@ TEST_F(Fixture, PointerPressPicksTheNearestActiveColliderThroughTheCamera) {
     engine->wantedInput.pointerHeld = false;
     frames(1);
     Strings t = take();
-    std::erase_if(t, [](const std::string& s) { return s.find(":update") != std::string::npos || s.find(":fixed") != std::string::npos; });
+    std::erase_if(t, [](const std::string& s) {
+      return s.find(":update") != std::string::npos || s.find(":fixed") != std::string::npos;
+    });
     return t;
   };
   EXPECT_EQ(click({400, 240}), (Strings{"near:press", "near:release"}));

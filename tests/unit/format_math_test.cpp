@@ -12,19 +12,30 @@ TEST(NumberFormat, GeneralFormatWithSevenDigits) {
     float value;
     const char* text;
   } cases[] = {
-      {1000.0f, "1000"},        {0.5f, "0.5"},          {10000000.0f, "1E+07"}, {0.00001f, "1E-05"},
-      {std::ceil(34.2f), "35"}, {34.2f, "34.2"},        {4.0000005f, "4"},      {4.2f, "4.2"},
-      {-0.5f, "-0.5"},          {-1000.0f, "-1000"},    {-0.05f, "-0.05"},      {0.0f, "0"},
-      {-0.0f, "0"},             {1234567.0f, "1234567"}, {12345678.0f, "1.234568E+07"},
-      {0.0001f, "0.0001"},      {0.1f, "0.1"},          {1.0f / 3.0f, "0.3333333"},
+      {1000.0f, "1000"},
+      {0.5f, "0.5"},
+      {10000000.0f, "1E+07"},
+      {0.00001f, "1E-05"},
+      {std::ceil(34.2f), "35"},
+      {34.2f, "34.2"},
+      {4.0000005f, "4"},
+      {4.2f, "4.2"},
+      {-0.5f, "-0.5"},
+      {-1000.0f, "-1000"},
+      {-0.05f, "-0.05"},
+      {0.0f, "0"},
+      {-0.0f, "0"},
+      {1234567.0f, "1234567"},
+      {12345678.0f, "1.234568E+07"},
+      {0.0001f, "0.0001"},
+      {0.1f, "0.1"},
+      {1.0f / 3.0f, "0.3333333"},
   };
   for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value), c.text) << c.value;
 }
 
 namespace {
-void expectSameRotation(const Quat& a, const Quat& b) {
-  EXPECT_NEAR(std::fabs(glm::dot(a, b)), 1.0f, 1e-5f);
-}
+void expectSameRotation(const Quat& a, const Quat& b) { EXPECT_NEAR(std::fabs(glm::dot(a, b)), 1.0f, 1e-5f); }
 void expectEuler(const Vec3& actual, const Vec3& expected) {
   for (int i = 0; i < 3; ++i) {
     float d = std::fmod(std::fabs(actual[i] - expected[i]), 360.0f);
@@ -52,8 +63,8 @@ TEST(Euler, ReadBackInZeroTo360WithXFirst) {
   const struct {
     Vec3 in, out;
   } cases[] = {
-      {{0, 0, 0}, {0, 0, 0}},       {{10, 20, 30}, {10, 20, 30}}, {{-10, 0, 0}, {350, 0, 0}},
-      {{0, -90, 0}, {0, 270, 0}},   {{0, 0, 370}, {0, 0, 10}},    {{120, 0, 0}, {60, 180, 180}},
+      {{0, 0, 0}, {0, 0, 0}},           {{10, 20, 30}, {10, 20, 30}}, {{-10, 0, 0}, {350, 0, 0}},
+      {{0, -90, 0}, {0, 270, 0}},       {{0, 0, 370}, {0, 0, 10}},    {{120, 0, 0}, {60, 180, 180}},
       {{45, 200, -30}, {45, 200, 330}},
   };
   for (const auto& c : cases) {
