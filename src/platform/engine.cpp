@@ -39,7 +39,8 @@ void Engine::loadScene(const std::string& name) {
 
 void Engine::loadScene(int index) {
   if (index < 0 || index >= static_cast<int>(scenes_.build.size())) {
-    log().write("no scene at build index " + std::to_string(index));
+    // Not the game's debug log: that one holds only the game's own lines.
+    std::cerr << "velora: no scene at build index " << index << "\n";
     return;
   }
   loadScene(scenes_.build[static_cast<std::size_t>(index)]);
@@ -422,7 +423,7 @@ void Engine::applySceneLoad() {
   loadPending_ = false;
   const SceneDef* scene = scenes_.scene(loadName_);
   if (!scene) {
-    log().write("no scene named " + loadName_);
+    std::cerr << "velora: no scene named " << loadName_ << "\n";
     return;
   }
   std::vector<ObjectId> doomed;
