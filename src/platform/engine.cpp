@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <stdexcept>
 
 #include "platform/animation.h"
+#include "platform/format.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 
@@ -12,6 +14,7 @@ namespace velora {
 
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
+constexpr long kMaxStepsPerFrame = 10'000'000;
 
 int bitIndex(unsigned handler) {
   int i = 0;
@@ -139,6 +142,11 @@ template <class F> void Engine::forComponents(ObjectId id, unsigned handler, F&&
 
 void Engine::physicsSteps() {
   accumulator_ += frameDt_;
+  // Time is never capped, but a frame that would take billions of steps is an
+  // input error rather than something to grind through.
+  if (accumulator_ > kMaxStepsPerFrame * static_cast<double>(physicsStep))
+    throw std::runtime_error("a frame of " + formatNumber(frameDt_) + " s would need more than " +
+                             std::to_string(kMaxStepsPerFrame) + " physics steps");
   while (accumulator_ >= physicsStep - kTimeEpsilon) {
     accumulator_ -= physicsStep;
     physicsStep1();

@@ -1,6 +1,7 @@
 #include "platform/fields.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/scene.h"
@@ -13,6 +14,12 @@ Json floatJson(float v) {
   auto res = std::to_chars(buf, buf + sizeof buf, v);
   *res.ptr = '\0';
   return std::strtod(buf, nullptr);
+}
+
+bool isInt32(const Json& j) {
+  if (!j.is_number()) return false;
+  const double d = j.get<double>();
+  return d >= -2147483648.0 && d <= 2147483647.0 && d == std::floor(d);
 }
 
 const std::string& prefabName(const Prefab* p) {

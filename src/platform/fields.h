@@ -34,12 +34,12 @@ template <> struct FieldCodec<float> {
   static void set(float& v, const Json& j, const RefResolver&) { v = static_cast<float>(j.get<double>()); }
   static Json get(const float& v) { return floatJson(v); }
 };
+// A whole number that fits a 32-bit int (2 or 2.0, not 2.5 or 1e20).
+bool isInt32(const Json& j);
+
 template <> struct FieldCodec<int> {
   static constexpr FieldKind kind = FieldKind::Int;
-  static bool check(const Json& j) {
-    return j.is_number_integer() ||
-           (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>()));
-  }
+  static bool check(const Json& j) { return isInt32(j); }
   static void set(int& v, const Json& j, const RefResolver&) { v = static_cast<int>(j.get<double>()); }
   static Json get(const int& v) { return v; }
 };

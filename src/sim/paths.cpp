@@ -193,8 +193,7 @@ void checkWrite(const Path& p, const Json& v, bool stepSet) {
     if (std::holds_alternative<bool*>(p.classField->value)) {
       if (!v.is_boolean()) bad("expected true or false");
     } else if (std::holds_alternative<int*>(p.classField->value)) {
-      if (!v.is_number_integer() && !(v.is_number() && v.get<double>() == static_cast<int>(v.get<double>())))
-        bad("expected a whole number");
+      if (!isInt32(v)) bad("expected a whole number");
     } else if (!v.is_number()) {
       bad("expected a number");
     }

@@ -216,7 +216,7 @@ Scenario::Step Scenario::parseStep(const Json& s, const std::string& where) {
   };
   const std::string& v = st.verb;
   if (v == "frames") {
-    need(a.is_number_integer() && a.get<std::int64_t>() >= 0, "a whole number of frames");
+    need(isInt32(a) && a.get<double>() >= 0, "a whole number of frames");
     st.frames = a.get<int>();
     st.dt = frameTime_;
     if (s.contains("dt")) {
@@ -242,8 +242,7 @@ Scenario::Step Scenario::parseStep(const Json& s, const std::string& where) {
   } else if (v == "gyro") {
     need(isVec(a, 4), "[x, y, z, w]");
   } else if (v == "screen") {
-    need(isVec(a, 2) && a[0].is_number_integer() && a[1].is_number_integer() && a[0].get<int>() > 0 &&
-             a[1].get<int>() > 0,
+    need(isVec(a, 2) && isInt32(a[0]) && isInt32(a[1]) && a[0].get<double>() > 0 && a[1].get<double>() > 0,
          "[width, height] in whole pixels");
   } else if (v == "touches") {
     need(a.is_array(), "an array of touches");
@@ -462,6 +461,8 @@ int Scenario::run() {
       }
     } catch (const ScriptedDrawError& e) {
       invalid("random (during step " + std::to_string(i + 1) + ")", e.what());
+    } catch (const std::runtime_error& e) {
+      invalid("step " + std::to_string(i + 1), e.what());
     }
   }
   return failures;
