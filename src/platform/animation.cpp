@@ -70,8 +70,8 @@ std::string parameter(const Json& j, const std::string& where, bool& negated) {
 
 AnimationClip clip(const Json& j, const std::string& where, const ComponentRegistry* registry) {
   onlyKeys(j, where,
-           {"name", "target", "rate", "speed", "when", "move", "rotate", "grow", "scroll", "on", "off", "blend", "keys",
-            "events", "length", "loop"});
+           {"name", "target", "rate", "speed", "when", "move", "rotate", "grow", "scroll", "on", "off",
+            "blend", "keys", "events", "length", "loop"});
   AnimationClip c;
   if (!j.contains("name")) fail(where, "a clip needs a \"name\"");
   c.name = text(j["name"], where + ".name");
@@ -119,7 +119,8 @@ AnimationClip clip(const Json& j, const std::string& where, const ComponentRegis
       AnimationClip::Key k;
       if (!ks[i].contains("at")) fail(w, "a key needs \"at\"");
       k.at = number(ks[i]["at"], w + ".at");
-      if (k.at < 0.0f || (i > 0 && k.at <= c.keys.back().at)) fail(w + ".at", "keys must be in increasing time, from 0");
+      if (k.at < 0.0f || (i > 0 && k.at <= c.keys.back().at))
+        fail(w + ".at", "keys must be in increasing time, from 0");
       if (ks[i].contains("offset")) k.offset = vec<3>(ks[i]["offset"], w + ".offset");
       if (ks[i].contains("turn")) k.turn = vec<3>(ks[i]["turn"], w + ".turn");
       if (ks[i].contains("scale")) k.scale = vec<3>(ks[i]["scale"], w + ".scale");
@@ -149,7 +150,8 @@ AnimationClip clip(const Json& j, const std::string& where, const ComponentRegis
       if (registry) {
         const ComponentType* type = registry->find(e.type);
         if (!type) fail(w + ".call", "unknown component \"" + e.type + "\"");
-        if (!type->op(e.op)) fail(w + ".call", "component \"" + e.type + "\" has no operation \"" + e.op + "\"");
+        if (!type->op(e.op))
+          fail(w + ".call", "component \"" + e.type + "\" has no operation \"" + e.op + "\"");
       }
       c.events.push_back(std::move(e));
       last = std::max(last, c.events.back().at);
@@ -173,7 +175,8 @@ AnimationClip clip(const Json& j, const std::string& where, const ComponentRegis
 
 // --------------------------------------------------------------- sampling
 
-template <class T> T sample(const std::vector<AnimationClip::Key>& keys, std::optional<T> AnimationClip::Key::*m, float t) {
+template <class T>
+T sample(const std::vector<AnimationClip::Key>& keys, std::optional<T> AnimationClip::Key::*m, float t) {
   if (t <= keys.front().at) return *(keys.front().*m);
   for (std::size_t i = 1; i < keys.size(); ++i) {
     if (t <= keys[i].at) {
@@ -245,11 +248,13 @@ void collectEvents(const AnimationClip& c, ObjectId target, std::optional<float>
     // Loop cycles k with e.at + k * length in (from, to].
     const double len = c.length;
     double k = from ? std::floor((static_cast<double>(*from) - e.at) / len) + 1.0 : 0.0;
-    for (int n = 0; n < kMaxPerFrame && e.at + k * len <= to; ++n, k += 1.0) calls.push_back({target, &e, {}});
+    for (int n = 0; n < kMaxPerFrame && e.at + k * len <= to; ++n, k += 1.0)
+      calls.push_back({target, &e, {}});
   }
 }
 
-void stepClip(Engine& engine, ObjectId self, Animator& a, const AnimationClip& c, std::vector<PendingCall>& calls) {
+void stepClip(Engine& engine, ObjectId self, Animator& a, const AnimationClip& c,
+              std::vector<PendingCall>& calls) {
   World& world = engine.world();
   const ObjectId target = resolveTarget(world, self, c.target);
   GameObject* o = world.get(target);
@@ -269,9 +274,11 @@ void stepClip(Engine& engine, ObjectId self, Animator& a, const AnimationClip& c
 
   if (open && d != 0.0f) {
     if (c.move) o->transform.localPosition += *c.move * d;
-    if (c.rotate) o->transform.localRotation = glm::normalize(o->transform.localRotation * eulerToQuat(*c.rotate * d));
+    if (c.rotate)
+      o->transform.localRotation = glm::normalize(o->transform.localRotation * eulerToQuat(*c.rotate * d));
     if (c.grow) o->transform.localScale += *c.grow * d;
-    if (c.scroll && o->renderer) o->renderer->textureOffset = glm::fract(o->renderer->textureOffset + *c.scroll * d);
+    if (c.scroll && o->renderer)
+      o->renderer->textureOffset = glm::fract(o->renderer->textureOffset + *c.scroll * d);
   }
 
   if (c.on) {
@@ -314,7 +321,8 @@ void stepClip(Engine& engine, ObjectId self, Animator& a, const AnimationClip& c
 
 } // namespace
 
-AnimationClipSet parseAnimator(const nlohmann::json& j, const std::string& where, const ComponentRegistry* registry) {
+AnimationClipSet parseAnimator(const nlohmann::json& j, const std::string& where,
+                               const ComponentRegistry* registry) {
   AnimationClipSet set;
   if (j.is_boolean()) return set;
   onlyKeys(j, where, {"floats", "bools", "clips"});

@@ -45,6 +45,8 @@ bool holds(const Json& expected, const Json& actual) {
     const Json& n = expected["near"];
     return nearHolds(n[0], n[1].get<double>(), actual);
   }
+  if (actual.is_discarded())
+    return expected.is_null() || expected == false || (expected.is_number() && expected.get<double>() == 0);
   if (expected.is_null()) return actual.is_null();
   if (expected.is_number()) {
     if (!actual.is_number()) return false;

@@ -54,12 +54,14 @@ Json objectProp(const std::string& prop, ObjRef o, Engine& e) {
     const std::string p = prop.substr(5);
     if (auto it = g->animator->floats.find(p); it != g->animator->floats.end()) return floatJson(it->second);
     if (auto it = g->animator->bools.find(p); it != g->animator->bools.end()) return it->second;
-    return nullptr; // never set
+    return unsetParameter();
   }
   return nullptr;
 }
 
 } // namespace
+
+Json unsetParameter() { return Json(Json::value_t::discarded); }
 
 Path parsePath(const std::string& text, const SceneLibrary& scenes) {
   Path p;

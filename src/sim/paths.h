@@ -40,6 +40,9 @@ struct Path {
 
 // Throws std::invalid_argument with a message when the path is unknown.
 Path parsePath(const std::string& text, const SceneLibrary& scenes);
+// An animation parameter that nothing set: it prints as null and matches an
+// expected 0, false or null, as the controller reads it as 0 or false.
+Json unsetParameter();
 // What the path reads now; null for an absent object or value.
 Json readPath(const Path& path, Process& process);
 // Checks that the value can be written to the path (throws std::invalid_argument).

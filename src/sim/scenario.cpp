@@ -451,12 +451,16 @@ int Scenario::run() {
           if (!holds(expected, actual)) {
             ++failures;
             std::cerr << file_ << ": step " << i + 1 << ": " << path.text << ": expected " << expected.dump()
-                      << ", actual " << actual.dump() << "\n";
+                      << ", actual " << (actual.is_discarded() ? "null" : actual.dump()) << "\n";
           }
         }
       } else if (s.verb == "print") {
         nlohmann::ordered_json line = nlohmann::ordered_json::object();
-        for (const Path& p : s.paths) line[p.text] = nlohmann::ordered_json::parse(readPath(p, proc).dump());
+        for (const Path& p : s.paths) {
+          const Json v = readPath(p, proc);
+          line[p.text] =
+              v.is_discarded() ? nlohmann::ordered_json() : nlohmann::ordered_json::parse(v.dump());
+        }
         std::cout << line.dump() << std::endl;
       }
     } catch (const ScriptedDrawError& e) {

@@ -1,0 +1,3 @@
+#pragma once
+// OpenGL through libepoxy, which loads every entry point on first use.
+#include <epoxy/gl.h>

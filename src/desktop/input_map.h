@@ -1,0 +1,71 @@
+#pragma once
+// SDL events to the engine's input state.
+//   keyboard   arrows, Escape; Space is the remote button; A and D tilt the
+//              emulated accelerometer
+//   mouse      pointer and button 0; relative motion gives the "Mouse X" axis;
+//              dragging with the right button turns the emulated headset
+//   touch      SDL touch fingers as touches with their phases (and, with
+//              touchFromMouse, the left button as one finger)
+//   controller button A is the remote button, the D-pad the arrow keys, B and
+//              Start are Escape, the left stick tilts the accelerometer; a
+//              controller's accelerometer and gyroscope are used when it has them
+#include <map>
+#include <vector>
+
+#include <SDL2/SDL.h>
+
+#include "platform/input.h"
+
+namespace velora::desktop {
+
+struct InputOptions {
+  bool touchFromMouse = false;
+};
+
+class InputMapper {
+public:
+  explicit InputMapper(InputOptions options = {});
+  ~InputMapper();
+  InputMapper(const InputMapper&) = delete;
+  InputMapper& operator=(const InputMapper&) = delete;
+
+  // Sizes: the window in SDL's coordinates and its drawable in pixels (they
+  // differ on high-DPI screens). The engine sees pixels, origin bottom-left.
+  void setSizes(glm::ivec2 window, glm::ivec2 drawable);
+  void handle(const SDL_Event& event);
+  // What the next frame sees; `dt` is real time since the last call.
+  void update(InputState& out, float dt);
+  // Forgets everything held (focus lost: no key stays stuck).
+  void releaseAll();
+
+private:
+  struct Finger {
+    glm::vec2 position{0.0f};
+    bool began = true, moved = false, ended = false;
+  };
+  glm::vec2 toPixels(float x, float y) const;
+  void fingerDown(SDL_FingerID id, glm::vec2 p);
+  void fingerMove(SDL_FingerID id, glm::vec2 p);
+  void fingerUp(SDL_FingerID id, glm::vec2 p);
+
+  InputOptions options_;
+  glm::ivec2 window_{800, 480}, drawable_{800, 480};
+  bool keys_[static_cast<int>(Key::Count)] = {};
+  bool pad_[static_cast<int>(Key::Count)] = {};
+  bool spaceRemote_ = false, padRemote_ = false, padEscape_ = false;
+  glm::vec2 pointer_{0.0f};
+  bool button0_ = false, rightHeld_ = false;
+  float mouseDx_ = 0.0f;
+  std::map<SDL_FingerID, Finger> fingers_;
+  std::vector<SDL_GameController*> controllers_;
+  // Emulated and real sensors.
+  bool keyA_ = false, keyD_ = false;
+  float stickX_ = 0.0f, tilt_ = 0.0f;
+  bool realAccel_ = false;
+  Vec3 accel_{0.0f};
+  bool realGyro_ = false;
+  Quat attitude_{1.0f, 0.0f, 0.0f, 0.0f};
+  float yaw_ = 0.0f, pitch_ = 0.0f;
+};
+
+} // namespace velora::desktop

@@ -1,0 +1,12 @@
+#pragma once
+// A built-in scene of the desktop front-end, "showcase": the game's shapes,
+// the ten jets, labels, transparency and animated clips. It is what `velora`
+// shows while the game has no build order of its own.
+#include "platform/scene.h"
+
+namespace velora::desktop {
+
+inline constexpr const char* kShowcaseScene = "showcase";
+void addShowcase(SceneLibrary& scenes);
+
+} // namespace velora::desktop

@@ -1,0 +1,14 @@
+#pragma once
+// The game's sounds, synthesised at start-up so the repository carries no
+// audio files: "sound/Click2", "sound/button", "sound/timebomb_beep",
+// "sound/coin", "sound/levelup", "sound/explosion", "sound/pass",
+// "sound/music_menu" and "sound/music_run" (the two music loops, seamless).
+#include <memory>
+
+#include "desktop/mixer.h"
+
+namespace velora::desktop {
+
+std::shared_ptr<ClipBank> synthesiseClips();
+
+} // namespace velora::desktop

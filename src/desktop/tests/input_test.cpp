@@ -1,0 +1,152 @@
+// SDL events pushed into the game come out as the engine's input state.
+#include "fixture.h"
+
+namespace velora::desktop::testing {
+namespace {
+
+using InputMapping = DesktopTest;
+
+SDL_Event key(SDL_Scancode code, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = code;
+  return e;
+}
+
+TEST_F(InputMapping, KeysAndPadButtonsHoldGoDownAndGoUp) {
+  start("[]");
+  struct Case {
+    SDL_Event down, up;
+    Key key; // Key::Count: the remote button
+  };
+  auto pad = [](Uint8 button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = button;
+    return e;
+  };
+  const Case cases[] = {
+      {key(SDL_SCANCODE_LEFT, true), key(SDL_SCANCODE_LEFT, false), Key::LeftArrow},
+      {key(SDL_SCANCODE_RIGHT, true), key(SDL_SCANCODE_RIGHT, false), Key::RightArrow},
+      {key(SDL_SCANCODE_UP, true), key(SDL_SCANCODE_UP, false), Key::UpArrow},
+      {key(SDL_SCANCODE_DOWN, true), key(SDL_SCANCODE_DOWN, false), Key::DownArrow},
+      {key(SDL_SCANCODE_ESCAPE, true), key(SDL_SCANCODE_ESCAPE, false), Key::Escape},
+      {pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true), pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false),
+       Key::LeftArrow},
+      {pad(SDL_CONTROLLER_BUTTON_B, true), pad(SDL_CONTROLLER_BUTTON_B, false), Key::Escape},
+      {pad(SDL_CONTROLLER_BUTTON_A, true), pad(SDL_CONTROLLER_BUTTON_A, false), Key::Count},
+      {key(SDL_SCANCODE_SPACE, true), key(SDL_SCANCODE_SPACE, false), Key::Count},
+  };
+  const Input& in = game->engine().input();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.key));
+    auto held = [&] { return c.key == Key::Count ? in.remote() : in.key(c.key); };
+    auto down = [&] { return c.key == Key::Count ? in.remoteDown() : in.keyDown(c.key); };
+    auto up = [&] { return c.key == Key::Count ? in.remoteUp() : in.keyUp(c.key); };
+    push(c.down);
+    step();
+    EXPECT_TRUE(held() && down());
+    step();
+    EXPECT_TRUE(held() && !down());
+    push(c.up);
+    step();
+    EXPECT_TRUE(!held() && up());
+  }
+}
+
+TEST_F(InputMapping, MouseGivesPointerPixelsFromTheBottomLeftAndTheMouseXAxis) {
+  start("[]");
+  SDL_Event m{};
+  m.type = SDL_MOUSEMOTION;
+  m.motion.x = 40;
+  m.motion.y = 30;
+  m.motion.xrel = 25;
+  push(m);
+  mouseButton(true, {40, 30});
+  step();
+  const Input& in = game->engine().input();
+  EXPECT_EQ(in.pointer(), glm::vec2(40, kSize.y - 30));
+  EXPECT_TRUE(in.pointerDown());
+  EXPECT_FLOAT_EQ(in.axis("Mouse X"), 2.5f);
+  EXPECT_EQ(in.screenWidth(), kSize.x);
+  EXPECT_EQ(in.screenHeight(), kSize.y);
+  step();
+  EXPECT_FLOAT_EQ(in.axis("Mouse X"), 0.0f); // motion counts in the frame it happened
+  mouseButton(false, {40, 30});
+  step();
+  EXPECT_TRUE(in.pointerUp());
+}
+
+TEST_F(InputMapping, FingersBecomeTouchesWithTheirPhases) {
+  start("[]");
+  auto finger = [](Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+  };
+  const Input& in = game->engine().input();
+  struct Case {
+    std::optional<SDL_Event> event;
+    std::optional<TouchPhase> phase; // nullopt: no touch
+  } cases[] = {
+      {finger(SDL_FINGERDOWN, 0.5f, 0.25f), TouchPhase::Began},
+      {std::nullopt, TouchPhase::Stationary},
+      {finger(SDL_FINGERMOTION, 0.75f, 0.25f), TouchPhase::Moved},
+      {finger(SDL_FINGERUP, 0.75f, 0.25f), TouchPhase::Ended},
+      {std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    if (c.event) push(*c.event);
+    step();
+    if (!c.phase) {
+      EXPECT_TRUE(in.touches().empty());
+      continue;
+    }
+    ASSERT_EQ(in.touches().size(), 1u);
+    EXPECT_EQ(in.touches()[0].phase, *c.phase);
+  }
+  push(finger(SDL_FINGERDOWN, 0.5f, 0.25f));
+  step();
+  EXPECT_EQ(in.touches()[0].position, glm::vec2(160, 180));
+}
+
+TEST_F(InputMapping, KeysAndStickTiltTheEmulatedAccelerometer) {
+  start("[]");
+  const Input& in = game->engine().input();
+  push(key(SDL_SCANCODE_D, true));
+  step(60);
+  EXPECT_FLOAT_EQ(in.acceleration().x, 1.0f);
+  push(key(SDL_SCANCODE_D, false));
+  push(key(SDL_SCANCODE_A, true));
+  step(60);
+  EXPECT_FLOAT_EQ(in.acceleration().x, -1.0f);
+  SDL_Event stick{};
+  stick.type = SDL_CONTROLLERAXISMOTION;
+  stick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+  stick.caxis.value = 16384;
+  push(stick);
+  step();
+  EXPECT_NEAR(in.acceleration().x, 0.5f, 1e-3f); // the stick wins over the keys
+}
+
+TEST_F(InputMapping, FocusLossAndRegainAreApplicationPauses) {
+  start(R"([{"name": "p", "components": [{"type": "probe"}]}])");
+  push(key(SDL_SCANCODE_LEFT, true));
+  step();
+  for (Uint8 ev : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = ev;
+    push(e);
+    step();
+  }
+  EXPECT_EQ(counts.pauses, 2);
+  EXPECT_FALSE(game->engine().input().key(Key::LeftArrow)); // nothing stays held across a focus loss
+}
+
+} // namespace
+} // namespace velora::desktop::testing

@@ -1,0 +1,145 @@
+// What the renderer draws, read back from the offscreen framebuffer, and that
+// drawing and pointer picking agree on where things are.
+#include "fixture.h"
+
+namespace velora::desktop::testing {
+namespace {
+
+using Render = DesktopTest;
+
+const char* kCamera = R"({"name": "Cam", "camera": {"fov": 60}})";
+
+TEST_F(Render, EmptySceneShowsTheSkyGradient) {
+  start(std::string("[") + kCamera + "]");
+  const auto px = pixels();
+  const glm::ivec3 top = pixel(px, 5, 2), bottom = pixel(px, 5, kSize.y - 3);
+  // Navy at the top, violet at the bottom.
+  EXPECT_LT(top.x, 20);
+  EXPECT_GT(top.z, top.x);
+  EXPECT_GT(bottom.x, 45);
+  EXPECT_GT(bottom.z, bottom.y);
+  EXPECT_EQ(game->renderer().stats().drawCalls, 1);
+  save("render_sky");
+}
+
+// A box where the camera looks, or off to one side: it is drawn at the pixel
+// that a press must pick it from, whatever the camera's own rotation.
+TEST_F(Render, DrawingAndPickingAgree) {
+  struct Case {
+    const char* camera;
+    const char* box;
+    glm::ivec2 drawnAt; // window pixel, from the top-left
+    glm::ivec2 emptyAt; // a pixel where the sky shows
+  } cases[] = {
+      {R"([0, 0, 0])", R"([0, 0, 6])", {160, 120}, {20, 120}},
+      {R"([0, 0, 0])", R"([2, 0, 6])", {228, 120}, {70, 120}},
+      {R"([0, 0, 0])", R"([0, 1.5, 6])", {160, 68}, {160, 190}},
+      {R"([0, 90, 0])", R"([6, 0, 0])", {160, 120}, {20, 120}}, // the camera turned to face +x
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(n);
+    scenes = std::make_unique<SceneLibrary>(registry);
+    counts = {};
+    start(std::string(R"([{"name": "Cam", "camera": {"fov": 60}, "euler": )") + c.camera +
+          R"(}, {"name": "box", "position": )" + c.box +
+          R"(, "collider": {"box": [1, 1, 1]}, "renderer": {"mesh": "box", "color": [1, 0, 0, 1]},
+             "components": [{"type": "probe"}]}])");
+    const auto px = pixels();
+    const glm::ivec3 hit = pixel(px, c.drawnAt.x, c.drawnAt.y);
+    EXPECT_GT(hit.x, 100);
+    EXPECT_LT(hit.y, 60);
+    const glm::ivec3 sky = pixel(px, c.emptyAt.x, c.emptyAt.y);
+    EXPECT_LT(sky.x, 90);
+    if (n == 1) save("render_box_right");
+
+    mouseButton(true, c.emptyAt);
+    step();
+    mouseButton(false, c.emptyAt);
+    step();
+    EXPECT_EQ(counts.presses, 0);
+    mouseButton(true, c.drawnAt);
+    step();
+    EXPECT_EQ(counts.presses, 1);
+    mouseButton(false, c.emptyAt); // the release goes to the pressed object, wherever the pointer is
+    step();
+    EXPECT_EQ(counts.releases, 1);
+    game.reset();
+    ++n;
+  }
+}
+
+TEST_F(Render, LabelsDrawWhiteTextWithADarkOutline) {
+  start(std::string("[") + kCamera + R"(, {"name": "t", "position": [0.5, 0.5, 0], "scale": [3, 3, 1],
+        "screen_text": "HIT"}, {"name": "w", "position": [0, -1.2, 5], "text": "3D"}])");
+  const auto px = pixels();
+  int white = 0, dark = 0;
+  for (int y = 60; y < 180; ++y)
+    for (int x = 60; x < 260; ++x) {
+      const glm::ivec3 p = pixel(px, x, y);
+      if (p.x > 230 && p.y > 230 && p.z > 230) ++white;
+      if (p.x < 25 && p.y < 25 && p.z < 40) ++dark;
+    }
+  EXPECT_GT(white, 800);
+  EXPECT_GT(dark, 200); // the outline, darker than any of the sky
+  EXPECT_EQ(game->renderer().stats().glyphs, 5);
+  save("render_labels");
+}
+
+TEST_F(Render, TransparentObjectsBlendOverWhatIsBehind) {
+  start(std::string("[") + kCamera + R"(,
+        {"name": "back", "position": [0, 0, 10], "scale": [10, 10, 1], "renderer": {"mesh": "box", "color": [0, 0, 1, 1]}},
+        {"name": "glass", "position": [0, 0, 5], "renderer": {"mesh": "quad", "color": [1, 0, 0, 0.5]}}])");
+  const auto px = pixels();
+  const glm::ivec3 mixed = pixel(px, 160, 120), behind = pixel(px, 160 + 60, 120);
+  EXPECT_GT(mixed.x, 60);
+  EXPECT_GT(mixed.z, 40);
+  EXPECT_LT(behind.x, 20);
+  EXPECT_GT(behind.z, 60);
+  save("render_glass");
+}
+
+TEST_F(Render, RepeatedMeshesAreOneDrawEach) {
+  std::string objects = std::string("[") + kCamera;
+  for (int i = 0; i < 300; ++i)
+    objects += R"(, {"name": "b", "position": [)" + std::to_string(i % 20 - 10) + ", " +
+               std::to_string(i / 20 - 7) + R"(, 30], "renderer": {"mesh": ")" + (i % 3 ? "box" : "sphere") +
+               R"("}})";
+  start(objects + "]");
+  // The sky, one draw for the boxes and one for the spheres.
+  EXPECT_EQ(game->renderer().stats().drawCalls, 3);
+  EXPECT_EQ(game->renderer().stats().instances, 300);
+}
+
+TEST_F(Render, AFullScreenAdCoversTheGameUntilClosed) {
+  start(std::string("[") + kCamera + R"(, {"name": "box", "position": [0, 0, 6],
+        "renderer": {"mesh": "box", "color": [1, 0, 0, 1]}}])");
+  DesktopAds& ads = game->ads();
+  ads.loadInterstitial("unit");
+  ads.showBanner("unit", AdPosition::Top, "defaultBanner");
+  for (int i = 0; i < 100 && !ads.interstitialReady(); ++i) step();
+  ads.showInterstitial();
+  step();
+  save("render_interstitial");
+  EXPECT_LT(pixel(pixels(), 160, 150).x, 100); // the red box is hidden
+  // A press away from the close button does nothing, nor reaches the game.
+  mouseButton(true, {160, 120});
+  step();
+  EXPECT_TRUE(ads.fullScreen());
+  const Rect x = DesktopAds::closeButton(window.drawable());
+  const glm::vec2 c = (x.min + x.max) * 0.5f;
+  mouseButton(true, {static_cast<int>(c.x), kSize.y - static_cast<int>(c.y)});
+  step();
+  EXPECT_FALSE(ads.fullScreen());
+  const auto px = pixels();
+  save("render_banner");
+  EXPECT_GT(pixel(px, 160, 120).x, 100);
+  const glm::ivec3 banner = pixel(px, 6, 6); // the top banner's light face
+  EXPECT_GT(banner.y, 180);
+  ads.removeBanner("defaultBanner");
+  step();
+  EXPECT_LT(pixel(pixels(), 6, 6).y, 60);
+}
+
+} // namespace
+} // namespace velora::desktop::testing
