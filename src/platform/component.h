@@ -1,6 +1,7 @@
 #pragma once
 // The base of every component. The engine calls only the handlers that a
 // component overrides (it keeps one list per handler).
+#include <memory>
 #include <string>
 
 #include "platform/objref.h"
@@ -31,6 +32,12 @@ public:
   bool started() const { return started_; }
   // Runs the routine's first steps now, up to its first wait.
   void startRoutine(Routine r);
+  // Expires when the component is destroyed: a callback kept by a platform
+  // service (an ad event handler) checks it before touching the component.
+  std::weak_ptr<void> lifetime() {
+    if (!alive_) alive_ = std::make_shared<char>();
+    return alive_;
+  }
 
 protected:
   // The frame time (the step length inside a physics step).
@@ -50,6 +57,7 @@ private:
   const ComponentType* type_ = nullptr;
   bool started_ = false;
   bool dead_ = false;
+  std::shared_ptr<void> alive_;
 };
 
 } // namespace velora

@@ -263,3 +263,16 @@ TEST_F(Fixture, PointerPressPicksTheNearestActiveColliderThroughTheCamera) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(Fixture, LifetimeExpiresWithTheComponent) {
+  scene("S", R"({"objects": [{"name": "a", "components": [{"type": "probe"}]}]})");
+  boot("S");
+  frames(1);
+  std::weak_ptr<void> alive = engine->component(engine->world().find("a"), "probe")->lifetime();
+  EXPECT_FALSE(alive.expired());
+  engine->destroy(engine->world().find("a"));
+  frames(1);
+  EXPECT_TRUE(alive.expired());
+}
+} // namespace
