@@ -19,6 +19,10 @@ ObjRef Component::instantiate(const TemplateRef& t, const Vec3& position, const 
   return engine_->instantiate(*t.prefab, position, rotation);
 }
 
+TemplateRef Component::loadTemplate(const std::string& path) const {
+  return {engine_->resolver().prefab(path)};
+}
+
 void Component::destroy(const ObjRef& o, float afterSeconds) const { engine_->destroy(o.id(), afterSeconds); }
 void Component::startRoutine(Routine r) { engine_->startRoutine(*this, std::move(r)); }
 

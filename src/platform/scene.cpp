@@ -237,6 +237,7 @@ void SceneLibrary::addResource(const std::string& path, const Json& json, const 
   auto p = std::make_unique<Prefab>();
   p->name = path;
   p->root = parseObject(json, where);
+  p->root.name = path; // instances are named by the path they were loaded from
   resources_[path] = std::move(p);
   namesValid_ = false;
 }

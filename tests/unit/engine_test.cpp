@@ -34,9 +34,10 @@ struct probe : Component {
     trace.push_back(tag + ":routine2");
   }
   void spawnOne() { instantiate(spawn, Vec3(1, 2, 3), Quat(1, 0, 0, 0)); }
+  void spawnPuff() { instantiate(loadTemplate("fx/puff"), Vec3(0), Quat(1, 0, 0, 0)); }
   template <class D> static void describe(D& d) {
     d("tag", &probe::tag)("spawn", &probe::spawn)("target", &probe::target);
-    d.op("ticker", &probe::ticker).op("spawnOne", &probe::spawnOne);
+    d.op("ticker", &probe::ticker).op("spawnOne", &probe::spawnOne).op("spawnPuff", &probe::spawnPuff);
   }
 };
 
@@ -274,5 +275,25 @@ TEST_F(Fixture, LifetimeExpiresWithTheComponent) {
   engine->destroy(engine->world().find("a"));
   frames(1);
   EXPECT_TRUE(alive.expired());
+}
+} // namespace
+
+namespace {
+TEST_F(Fixture, ResourceTemplatesAreNamedByPathAndSceneTemplatesComeFirst) {
+  scenes->addResource("fx/puff", Json::parse(R"({"name": "whatever", "tag": "fromResource"})"), "puff.json");
+  scene("A", R"({"objects": [{"name": "a", "components": [{"type": "probe"}]}]})");
+  scene("B", R"({"objects": [{"name": "a", "components": [{"type": "probe"}]}],
+    "templates": [{"name": "fx/puff", "tag": "fromScene"}]})");
+  boot("A");
+  frames(1);
+  auto puff = [&] {
+    Component* c = engine->component(engine->world().find("a"), "probe");
+    c->type().op("spawnPuff")->call(*c);
+    return engine->find("fx/puff").tag();
+  };
+  EXPECT_EQ(puff(), "fromResource");
+  engine->loadScene("B");
+  frames(1);
+  EXPECT_EQ(puff(), "fromScene");
 }
 } // namespace
