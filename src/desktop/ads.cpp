@@ -22,17 +22,12 @@ bool DesktopAds::Banner::loaded() const { return age >= kBannerLoadSeconds; }
 
 void DesktopAds::initialize(const std::string&) {}
 
-int DesktopAds::attach(AdKind kind, AdHandler handler) {
-  handlers_.push_back({nextToken_, kind, std::move(handler)});
-  return nextToken_++;
-}
+int DesktopAds::attach(AdKind kind, AdHandler handler) { return events_.attach(kind, std::move(handler)); }
 
-void DesktopAds::detach(int token) {
-  std::erase_if(handlers_, [&](const Attached& a) { return a.token == token; });
-}
+void DesktopAds::detach(int token) { events_.detach(token); }
 
 void DesktopAds::send(AdKind kind, const std::string& event, const std::string& message) {
-  events_.push_back({kind, event, message});
+  events_.send(kind, event, message);
 }
 
 void DesktopAds::putBanner(Banner b) {
@@ -139,23 +134,7 @@ bool DesktopAds::press(glm::vec2 pixel, glm::ivec2 screen) {
   return true;
 }
 
-void DesktopAds::pump() {
-  while (!events_.empty()) {
-    const Event e = std::move(events_.front());
-    events_.pop_front();
-    // A handler may attach or detach others: walk a copy of the tokens.
-    std::vector<int> tokens;
-    for (const Attached& a : handlers_)
-      if (a.kind == e.kind) tokens.push_back(a.token);
-    for (int t : tokens) {
-      auto it =
-          std::find_if(handlers_.begin(), handlers_.end(), [&](const Attached& a) { return a.token == t; });
-      if (it == handlers_.end()) continue;
-      AdHandler h = it->handler;
-      h(e.name, e.message);
-    }
-  }
-}
+void DesktopAds::pump() { events_.pump(); }
 
 Rect DesktopAds::bannerRect(const Banner& b, glm::ivec2 screen) {
   const float s = dp(screen);

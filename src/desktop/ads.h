@@ -13,6 +13,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/ad_events.h"
 #include "platform/services.h"
 
 namespace velora::desktop {
@@ -86,18 +87,7 @@ private:
   void putBanner(Banner b);
 
   float loadSeconds_, videoSeconds_;
-  struct Attached {
-    int token;
-    AdKind kind;
-    AdHandler handler;
-  };
-  std::vector<Attached> handlers_;
-  struct Event {
-    AdKind kind;
-    std::string name, message;
-  };
-  std::deque<Event> events_;
-  int nextToken_ = 1;
+  AdEvents events_;
   Loader interstitial_, rewarded_, video_;
   std::vector<Banner> banners_;
   Screen screen_ = Screen::None;

@@ -42,16 +42,11 @@ void HeadlessAds::initialize(const std::string&) { calls.push_back("init"); }
 
 int HeadlessAds::attach(AdKind kind, AdHandler handler) {
   calls.push_back(std::string("attach ") + adKindName(kind));
-  handlers_.push_back({nextToken_, kind, std::move(handler)});
-  return nextToken_++;
+  return events_.attach(kind, std::move(handler));
 }
 
 void HeadlessAds::detach(int token) {
-  auto it =
-      std::find_if(handlers_.begin(), handlers_.end(), [&](const Attached& a) { return a.token == token; });
-  if (it == handlers_.end()) return;
-  calls.push_back(std::string("detach ") + adKindName(it->kind));
-  handlers_.erase(it);
+  if (auto kind = events_.detach(token)) calls.push_back(std::string("detach ") + adKindName(*kind));
 }
 
 void HeadlessAds::showBanner(const std::string&, AdPosition pos, const std::string& name) {
@@ -80,30 +75,13 @@ void HeadlessAds::show() {
 }
 
 void HeadlessAds::send(AdKind kind, const std::string& event, const std::string& message) {
-  events_.push_back({kind, event, message});
+  events_.send(kind, event, message);
 }
 
-void HeadlessAds::pump() {
-  while (!events_.empty()) {
-    Event e = std::move(events_.front());
-    events_.pop_front();
-    // A handler may attach or detach others: walk a copy of the tokens.
-    std::vector<int> tokens;
-    for (const Attached& a : handlers_)
-      if (a.kind == e.kind) tokens.push_back(a.token);
-    for (int t : tokens) {
-      auto it =
-          std::find_if(handlers_.begin(), handlers_.end(), [&](const Attached& a) { return a.token == t; });
-      if (it == handlers_.end()) continue;
-      AdHandler h = it->handler;
-      h(e.name, e.message);
-    }
-  }
-}
+void HeadlessAds::pump() { events_.pump(); }
 
 void HeadlessAds::newProcess() {
   interstitial = rewarded = video = false;
-  handlers_.clear();
   events_.clear();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ad_events.h"
 #include "platform/services.h"
 
 namespace velora {
@@ -53,18 +54,7 @@ public:
   std::vector<std::string> calls;
 
 private:
-  struct Attached {
-    int token;
-    AdKind kind;
-    AdHandler handler;
-  };
-  struct Event {
-    AdKind kind;
-    std::string name, message;
-  };
-  std::vector<Attached> handlers_;
-  std::deque<Event> events_;
-  int nextToken_ = 1;
+  AdEvents events_;
 };
 
 class HeadlessPing final : public Ping {

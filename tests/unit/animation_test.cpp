@@ -3,12 +3,9 @@
 // malformed clips are rejected with the place named.
 #include <gtest/gtest.h>
 
+#include "headless_rig.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
-#include "platform/headless.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/random.h"
 #include "platform/registry.h"
 
 using namespace velora;
@@ -25,13 +22,7 @@ struct beeper : Component {
 struct AnimationClips : ::testing::Test {
   ComponentRegistry registry;
   std::unique_ptr<SceneLibrary> scenes;
-  MemoryStorage storage;
-  MemoryPrefStore prefs{storage};
-  HeadlessAudio audio;
-  HeadlessAds ads;
-  HeadlessPing ping;
-  DebugLog log;
-  Random random;
+  velora::testing::HeadlessRig rig;
   std::unique_ptr<Engine> engine;
 
   void SetUp() override {
@@ -45,7 +36,7 @@ struct AnimationClips : ::testing::Test {
       "components": [{"type": "beeper"}], "animator": )" +
                              animator + R"(, "children": [{"name": "kid"}]}]})";
     scenes->addScene("s", Json::parse(json), "s");
-    engine = std::make_unique<Engine>(*scenes, Services{&prefs, &audio, &ads, &ads, &ping, &log, &random});
+    engine = rig.makeEngine(*scenes);
     engine->loadScene("s");
     engine->frame(0.0f);
   }

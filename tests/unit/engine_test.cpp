@@ -2,11 +2,8 @@
 // probe components that write what happens to a trace.
 #include <gtest/gtest.h>
 
+#include "headless_rig.h"
 #include "platform/engine.h"
-#include "platform/headless.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/random.h"
 #include "platform/registry.h"
 
 using namespace velora;
@@ -50,13 +47,7 @@ struct startonly : Component {
 struct Fixture : ::testing::Test {
   ComponentRegistry registry;
   std::unique_ptr<SceneLibrary> scenes;
-  MemoryStorage storage;
-  MemoryPrefStore prefs{storage};
-  HeadlessAudio audio;
-  HeadlessAds ads;
-  HeadlessPing ping;
-  DebugLog log;
-  Random random;
+  velora::testing::HeadlessRig rig;
   std::unique_ptr<Engine> engine;
 
   void SetUp() override {
@@ -70,7 +61,7 @@ struct Fixture : ::testing::Test {
     scenes->build.push_back(name);
   }
   void boot(const std::string& first) {
-    engine = std::make_unique<Engine>(*scenes, Services{&prefs, &audio, &ads, &ads, &ping, &log, &random});
+    engine = rig.makeEngine(*scenes);
     engine->loadScene(first);
   }
   void frames(int n, float dt = 0.02f) {
