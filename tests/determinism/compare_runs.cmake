@@ -1,0 +1,13 @@
+# Runs velora-sim twice on FILE and checks that both runs print the same bytes.
+execute_process(COMMAND ${SIM} ${FILE} RESULT_VARIABLE rc1 OUTPUT_VARIABLE out1 ERROR_QUIET)
+execute_process(COMMAND ${SIM} ${FILE} RESULT_VARIABLE rc2 OUTPUT_VARIABLE out2 ERROR_QUIET)
+if(NOT rc1 EQUAL 0 OR NOT rc2 EQUAL 0)
+  message(FATAL_ERROR "runs failed: ${rc1} ${rc2}")
+endif()
+if(NOT out1 STREQUAL out2)
+  message(FATAL_ERROR "two runs differ:\n${out1}\n---\n${out2}")
+endif()
+string(LENGTH "${out1}" n)
+if(n LESS 100)
+  message(FATAL_ERROR "too little output to compare:\n${out1}")
+endif()
