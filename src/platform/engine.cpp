@@ -97,14 +97,19 @@ bool Engine::runs(const Component* c) const {
 }
 
 void Engine::runStarts() {
-  // A start may activate an object whose components then start in this pass.
-  for (std::size_t i = 0; i < unstarted_.size(); ++i) {
-    Component* c = unstarted_[i];
-    if (c->dead_ || c->started_ || !world_.activeInScene(c->object_)) continue;
-    c->started_ = true;
-    if (c->type_->handlers & kStart) c->start();
+  // A start may activate another object: its components start in this frame
+  // too, in a further pass if they come earlier in scene order.
+  for (bool progress = true; progress;) {
+    progress = false;
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+      Component* c = unstarted_[i];
+      if (c->dead_ || c->started_ || !world_.activeInScene(c->object_)) continue;
+      c->started_ = true;
+      progress = true;
+      if (c->type_->handlers & kStart) c->start();
+    }
+    std::erase_if(unstarted_, [](Component* c) { return c->started_ || c->dead_; });
   }
-  std::erase_if(unstarted_, [](Component* c) { return c->started_ || c->dead_; });
 }
 
 void Engine::runHandler(unsigned handler) {

@@ -16,7 +16,11 @@ struct probe : Component {
   std::string tag;
   TemplateRef spawn;
   ObjRef target;
-  void start() override { trace.push_back(tag + ":start"); }
+  bool wake = false; // activates target on start
+  void start() override {
+    trace.push_back(tag + ":start");
+    if (wake) target.setActive(true);
+  }
   void update() override { trace.push_back(tag + ":update"); }
   void fixedUpdate() override { trace.push_back(tag + ":fixed"); }
   void onPress() override { trace.push_back(tag + ":press"); }
@@ -33,7 +37,7 @@ struct probe : Component {
   void spawnOne() { instantiate(spawn, Vec3(1, 2, 3), Quat(1, 0, 0, 0)); }
   void spawnPuff() { instantiate(loadTemplate("fx/puff"), Vec3(0), Quat(1, 0, 0, 0)); }
   template <class D> static void describe(D& d) {
-    d("tag", &probe::tag)("spawn", &probe::spawn)("target", &probe::target);
+    d("tag", &probe::tag)("spawn", &probe::spawn)("target", &probe::target)("wake", &probe::wake);
     d.op("ticker", &probe::ticker).op("spawnOne", &probe::spawnOne).op("spawnPuff", &probe::spawnPuff);
   }
 };
@@ -286,5 +290,17 @@ TEST_F(Fixture, ResourceTemplatesAreNamedByPathAndSceneTemplatesComeFirst) {
   engine->loadScene("B");
   frames(1);
   EXPECT_EQ(puff(), "fromScene");
+}
+} // namespace
+
+namespace {
+TEST_F(Fixture, AnObjectWokenByAStartStartsInTheSameFrame) {
+  scene("S", R"({"objects": [
+    {"name": "early", "active": false, "components": [{"type": "probe", "tag": "early"}]},
+    {"name": "waker", "components": [{"type": "probe", "tag": "waker", "wake": true, "target": "early"}]}]})");
+  boot("S");
+  frames(1);
+  EXPECT_EQ(take(), (Strings{"waker:start", "early:start", "early:fixed", "waker:fixed", "early:update",
+                             "waker:update"}));
 }
 } // namespace
