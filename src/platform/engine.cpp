@@ -87,6 +87,9 @@ void Engine::frame(float unscaledDt) {
 }
 
 void Engine::joinInstances() {
+  for (ObjectId id : joiningObjects_)
+    if (GameObject* o = world_.get(id)) o->joining = false;
+  joiningObjects_.clear();
   std::vector<Component*> joined;
   joined.swap(joining_);
   join(joined);
@@ -198,7 +201,7 @@ void Engine::syncColliders() {
   });
   for (ObjectId id : colliders_) {
     const GameObject* o = world_.get(id);
-    const bool live = o->collider->enabled && world_.activeInScene(id);
+    const bool live = o->collider->enabled && !o->joining && world_.activeInScene(id);
     triggers_->update(id.key(), {world_.position(id), world_.rotation(id), world_.lossyScale(id)}, live);
   }
 }
@@ -206,7 +209,7 @@ void Engine::syncColliders() {
 void Engine::deliverContact(ObjectId a, ObjectId b) {
   auto live = [&](ObjectId id) {
     const GameObject* o = world_.get(id);
-    return o && o->collider && o->collider->enabled && world_.activeInScene(id);
+    return o && o->collider && o->collider->enabled && !o->joining && world_.activeInScene(id);
   };
   if (!live(a) || !live(b)) return;
   forComponents(a, kContact, [&](Component& c) { c.onContact(ref(b)); });
@@ -364,6 +367,8 @@ void Engine::join(const std::vector<Component*>& created) {
 ObjRef Engine::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation) {
   Built built;
   const ObjectId id = build(prefab.root, {}, built);
+  for (ObjectId made : built.objects) world_.get(made)->joining = true;
+  joiningObjects_.insert(joiningObjects_.end(), built.objects.begin(), built.objects.end());
   GameObject& o = *world_.get(id);
   o.transform.localPosition = position;
   o.transform.localRotation = rotation;

@@ -195,6 +195,7 @@ private:
   std::array<std::vector<Component*>, 7> handlers_;
   std::vector<Component*> unstarted_;
   std::vector<Component*> joining_;
+  std::vector<ObjectId> joiningObjects_;
   std::vector<ObjectId> colliders_;
   std::vector<ObjectId> bodies_;
   std::vector<RoutineSlot> routines_;

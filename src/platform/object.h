@@ -64,6 +64,7 @@ struct GameObject {
   bool activeSelf = true;
   bool keepAlive = false;
   bool destroyed = false;
+  bool joining = false; // instantiated, joins the scene (and physics) at the end of the frame
   std::uint64_t order = 0; // scene order, then creation order
   Transform transform;
   std::optional<Collider> collider;

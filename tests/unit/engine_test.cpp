@@ -25,7 +25,11 @@ struct probe : Component {
   void fixedUpdate() override { trace.push_back(tag + ":fixed"); }
   void onPress() override { trace.push_back(tag + ":press"); }
   void onRelease() override { trace.push_back(tag + ":release"); }
-  void onContact(ObjRef other) override { trace.push_back(tag + ":contact:" + other.name()); }
+  bool spawnOnContact = false;
+  void onContact(ObjRef other) override {
+    trace.push_back(tag + ":contact:" + other.name());
+    if (spawnOnContact && other.name() != "bullet") spawnOne();
+  }
   void onAppPause() override { trace.push_back(tag + ":pause"); }
   Routine ticker() {
     trace.push_back(tag + ":routine0");
@@ -38,6 +42,7 @@ struct probe : Component {
   void spawnPuff() { instantiate(loadTemplate("fx/puff"), Vec3(0), Quat(1, 0, 0, 0)); }
   template <class D> static void describe(D& d) {
     d("tag", &probe::tag)("spawn", &probe::spawn)("target", &probe::target)("wake", &probe::wake);
+    d("spawnOnContact", &probe::spawnOnContact);
     d.op("ticker", &probe::ticker).op("spawnOne", &probe::spawnOne).op("spawnPuff", &probe::spawnPuff);
   }
 };
@@ -302,5 +307,26 @@ TEST_F(Fixture, AnObjectWokenByAStartStartsInTheSameFrame) {
   frames(1);
   EXPECT_EQ(take(), (Strings{"waker:start", "early:start", "early:fixed", "waker:fixed", "early:update",
                              "waker:update"}));
+}
+} // namespace
+
+namespace {
+TEST_F(Fixture, AnInstanceTakesPartInPhysicsOnlyOnceItHasJoined) {
+  scene("S", R"({"objects": [
+    {"name": "a", "position": [1, 2, 3], "collider": {"sphere": 1},
+     "components": [{"type": "probe", "tag": "a", "spawn": "bullet", "spawnOnContact": true}]},
+    {"name": "b", "position": [1, 2, 3], "collider": {"sphere": 1}}],
+    "templates": [{"name": "bullet", "collider": {"sphere": 1}, "components": [{"type": "probe", "tag": "bullet"}]}]})");
+  boot("S");
+  auto contacts = [&] {
+    Strings t = take();
+    std::erase_if(t, [](const std::string& s) { return s.find(":contact:") == std::string::npos; });
+    return t;
+  };
+  frames(1, 0.04f); // two steps: the bullet made in the first does not overlap in the second
+  EXPECT_EQ(contacts(), (Strings{"a:contact:b"}));
+  EXPECT_EQ(engine->world().count("bullet"), 1u);
+  frames(1, 0.02f);
+  EXPECT_EQ(contacts(), (Strings{"a:contact:bullet", "bullet:contact:a", "bullet:contact:b"}));
 }
 } // namespace
