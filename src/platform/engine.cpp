@@ -449,9 +449,7 @@ void Engine::applySceneLoad() {
     const GameObject* o = world_.get(id);
     if (o && !world_.get(o->transform.parent) && !o->keepAlive) doomed.push_back(id);
   }
-  kill(doomed);
-  timedDestroys_.clear();
-  frameDestroys_.clear();
+  kill(doomed); // queued destroys of these are dropped as they come due; kept objects keep theirs
   sceneName_ = scene->name;
   Built built;
   for (const ObjectDef& def : scene->objects) build(def, {}, built);
