@@ -5,7 +5,6 @@
 
 #include "platform/engine.h"
 #include "platform/headless.h"
-#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/registry.h"
@@ -55,12 +54,9 @@ void BM_Frame2000(benchmark::State& state) {
   scenes.build.push_back("Bench");
   MemoryStorage storage;
   MemoryPrefStore prefs(storage);
-  HeadlessAudio audio;
-  HeadlessAds ads;
-  HeadlessPing ping;
-  DebugLog log;
+  HeadlessServices services;
   Random random;
-  Engine engine(scenes, Services{&prefs, &audio, &ads, &ads, &ping, &log, &random});
+  Engine engine(scenes, services.wire(prefs, random));
   engine.loadScene("Bench");
   // 1/50 s frames: one physics step each.
   for (int i = 0; i < 10; ++i) engine.frame(0.02f);

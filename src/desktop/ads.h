@@ -6,7 +6,6 @@
 // and rewarded videos count down and may be closed early. Every ad is clearly
 // marked SIMULATED AD. Events reach the attached handlers from pump(), on the
 // main thread.
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>

@@ -60,15 +60,8 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
 
   // Class-level initialisation, once per process, before the first scene.
   state::resetClassFields();
-  Services s;
-  s.prefs = prefs_.get();
-  s.audio = mixer_.get();
-  s.ads = &ads_;
-  s.video = &ads_;
-  s.ping = &ping_;
-  s.log = &log_;
-  s.random = &random_;
-  engine_ = std::make_unique<Engine>(scenes, s);
+  engine_ = std::make_unique<Engine>(
+      scenes, Services{prefs_.get(), mixer_.get(), &ads_, &ads_, &ping_, &log_, &random_});
 }
 
 Game::~Game() {

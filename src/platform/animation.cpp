@@ -368,10 +368,10 @@ Animator makeAnimator(const nlohmann::json& description) {
 void stepAnimations(Engine& engine) {
   World& world = engine.world();
   std::vector<PendingCall> calls;
-  // Stepping moves objects but creates none: the order list is stable here.
-  for (ObjectId id : world.objects()) {
+  // Stepping moves objects but creates none: the list is stable here.
+  for (ObjectId id : engine.animated()) {
     GameObject* o = world.get(id);
-    if (!o || !o->animator || !o->animator->clips || !world.activeInScene(id)) continue;
+    if (!o || !world.activeInScene(id)) continue;
     Animator& a = *o->animator;
     const std::shared_ptr<const AnimationClipSet> clips = a.clips;
     const std::size_t first = calls.size();

@@ -194,11 +194,6 @@ void Engine::physicsStep1() {
 }
 
 void Engine::syncColliders() {
-  std::erase_if(colliders_, [&](ObjectId id) {
-    if (world_.get(id)) return false;
-    triggers_->remove(id.key());
-    return true;
-  });
   for (ObjectId id : colliders_) {
     const GameObject* o = world_.get(id);
     const bool live = o->collider->enabled && !o->joining && world_.activeInScene(id);
@@ -255,10 +250,8 @@ void Engine::runPresses() {
 // ---------------------------------------------------------------- camera
 
 ObjectId Engine::mainCamera() const {
-  for (ObjectId id : world_.objects()) {
-    const GameObject* o = world_.get(id);
-    if (o && o->camera && world_.activeInScene(id)) return id;
-  }
+  for (ObjectId id : cameras_)
+    if (world_.activeInScene(id)) return id;
   return {};
 }
 
@@ -317,6 +310,8 @@ ObjectId Engine::build(const ObjectDef& def, ObjectId parent, Built& out) {
     colliders_.push_back(id);
   }
   if (o.rigidbody) bodies_.push_back(id);
+  if (o.animator && o.animator->clips) animated_.push_back(id);
+  if (o.camera) cameras_.push_back(id);
   out.objects.push_back(id);
   for (const ComponentDef& cd : def.components) {
     std::unique_ptr<Component> c = cd.type->make();
@@ -408,32 +403,24 @@ void Engine::runDestroys() {
 
 void Engine::kill(const std::vector<ObjectId>& roots) {
   bool any = false;
-  for (ObjectId root : roots) {
-    if (!world_.markDestroyed(root).empty()) any = true;
-  }
+  for (ObjectId root : roots)
+    for (auto& [id, o] : world_.markDestroyed(root)) {
+      any = true;
+      for (auto& c : o->components) c->dead_ = true;
+      if (o->collider) triggers_->remove(id.key());
+      if (o->audio) audio().stop(id);
+    }
   if (!any) return;
-  // markDestroyed hides the objects from get(); their components die with them.
-  auto dead = [&](Component* c) { return c->dead_ || !world_.get(c->object_); };
-  for (auto& list : handlers_)
-    for (Component* c : list)
-      if (dead(c)) c->dead_ = true;
-  for (Component* c : unstarted_)
-    if (dead(c)) c->dead_ = true;
-  for (Component* c : joining_)
-    if (dead(c)) c->dead_ = true;
   for (auto& list : handlers_) std::erase_if(list, [](Component* c) { return c->dead_; });
   std::erase_if(unstarted_, [](Component* c) { return c->dead_; });
   std::erase_if(joining_, [](Component* c) { return c->dead_; });
   std::erase_if(routines_, [](const RoutineSlot& r) { return r.owner->dead_; });
-  std::erase_if(bodies_, [&](ObjectId id) { return !world_.get(id); });
-  std::erase_if(colliders_, [&](ObjectId id) {
-    if (world_.get(id)) return false;
-    triggers_->remove(id.key());
-    return true;
-  });
-  if (pressed_ && !world_.get(pressed_)) pressed_ = {};
-  for (ObjectId id : world_.objects())
-    if (!world_.get(id)) audio().stop(id);
+  auto gone = [&](ObjectId id) { return !world_.get(id); };
+  std::erase_if(colliders_, gone);
+  std::erase_if(bodies_, gone);
+  std::erase_if(animated_, gone);
+  std::erase_if(cameras_, gone);
+  if (pressed_ && gone(pressed_)) pressed_ = {};
   world_.collect();
 }
 

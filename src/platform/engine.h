@@ -22,20 +22,7 @@
 
 namespace velora {
 
-class PrefStore;
-class DebugLog;
-class Random;
 struct ComponentDef;
-
-struct Services {
-  PrefStore* prefs = nullptr;
-  AudioOut* audio = nullptr;
-  AdBridge* ads = nullptr;
-  VideoAds* video = nullptr;
-  Ping* ping = nullptr;
-  DebugLog* log = nullptr;
-  Random* random = nullptr;
-};
 
 // Settings that survive scene loads.
 struct GlobalSettings {
@@ -85,6 +72,8 @@ public:
   Input& input() { return input_; }
 
   World& world() { return world_; }
+  // Objects whose animation controller has clips, in scene order.
+  const std::vector<ObjectId>& animated() const { return animated_; }
   const World& world() const { return world_; }
   ObjRef ref(ObjectId id) { return ObjRef(this, id); }
   ObjRef find(const std::string& name) { return ref(world_.find(name)); }
@@ -196,8 +185,11 @@ private:
   std::vector<Component*> unstarted_;
   std::vector<Component*> joining_;
   std::vector<ObjectId> joiningObjects_;
+  // Objects with a part that the engine steps or looks up, in scene order.
   std::vector<ObjectId> colliders_;
   std::vector<ObjectId> bodies_;
+  std::vector<ObjectId> animated_;
+  std::vector<ObjectId> cameras_;
   std::vector<RoutineSlot> routines_;
   std::vector<PendingDestroy> timedDestroys_;
   std::vector<ObjectId> frameDestroys_;

@@ -1,12 +1,12 @@
 #pragma once
 // Headless platform services: they do nothing but record what they are asked,
 // and let a test say when an ad is ready or an echo has its reply.
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/ad_events.h"
+#include "platform/log.h"
 #include "platform/services.h"
 
 namespace velora {
@@ -69,6 +69,24 @@ public:
 
 private:
   bool inFlight_ = false;
+};
+
+// The headless services together, as the runner, the tests and the
+// benchmarks use them.
+struct HeadlessServices {
+  HeadlessAudio audio;
+  HeadlessAds ads;
+  HeadlessPing ping;
+  DebugLog log;
+  Services wire(PrefStore& prefs, Random& random) {
+    return Services{&prefs, &audio, &ads, &ads, &ping, &log, &random};
+  }
+  // A restart: no ad ready, no echo, nothing sounding; the recorded lines stay.
+  void newProcess() {
+    ads.newProcess();
+    audio.newProcess();
+    ping.newProcess();
+  }
 };
 
 } // namespace velora

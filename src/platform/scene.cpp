@@ -191,13 +191,13 @@ void SceneLibrary::addScene(const std::string& name, const Json& json, const std
       }
     }
   }
-  checkReferences(*scene, where);
+  checkReferences(*scene);
   namesValid_ = false;
   if (!scenes_.count(name)) order_.push_back(name);
   scenes_[name] = std::move(scene);
 }
 
-void SceneLibrary::checkReferences(const SceneDef& scene, const std::string&) const {
+void SceneLibrary::checkReferences(const SceneDef& scene) const {
   std::set<std::string> sceneNames;
   for (const ObjectDef& o : scene.objects) collectNames(o, sceneNames);
   auto checkTree = [&](const ObjectDef& root, const std::set<std::string>& local) {

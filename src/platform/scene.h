@@ -83,7 +83,7 @@ public:
   ObjectDef parseObject(const Json& j, const std::string& where) const;
 
 private:
-  void checkReferences(const SceneDef& scene, const std::string& where) const;
+  void checkReferences(const SceneDef& scene) const;
   const ComponentRegistry& registry_;
   std::map<std::string, std::unique_ptr<SceneDef>> scenes_;
   std::vector<std::string> order_;

@@ -67,4 +67,19 @@ public:
   virtual bool done() const = 0;
 };
 
+class PrefStore;
+class DebugLog;
+class Random;
+
+// Everything an engine reaches outside itself.
+struct Services {
+  PrefStore* prefs = nullptr;
+  AudioOut* audio = nullptr;
+  AdBridge* ads = nullptr;
+  VideoAds* video = nullptr;
+  Ping* ping = nullptr;
+  DebugLog* log = nullptr;
+  Random* random = nullptr;
+};
+
 } // namespace velora

@@ -121,47 +121,30 @@ void World::setRotation(ObjectId id, const Quat& q) {
   o->transform.localRotation = glm::normalize(glm::inverse(rotation(o->transform.parent)) * q);
 }
 
-std::vector<ObjectId> World::markDestroyed(ObjectId id) {
-  std::vector<ObjectId> marked;
-  if (!get(id)) return marked;
-  marked.push_back(id);
-  for (std::size_t i = 0; i < marked.size(); ++i) {
-    GameObject* o = get(marked[i]);
-    for (ObjectId c : o->transform.children)
-      if (get(c)) marked.push_back(c);
-  }
-  for (ObjectId m : marked) get(m)->destroyed = true;
-  pendingCollect_ = true;
+std::vector<std::pair<ObjectId, GameObject*>> World::markDestroyed(ObjectId id) {
+  std::vector<std::pair<ObjectId, GameObject*>> marked;
+  if (GameObject* root = get(id)) marked.emplace_back(id, root);
+  for (std::size_t i = 0; i < marked.size(); ++i)
+    for (ObjectId c : marked[i].second->transform.children)
+      if (GameObject* child = get(c)) marked.emplace_back(c, child);
+  for (auto& [m, o] : marked) o->destroyed = true;
+  if (!marked.empty()) pendingCollect_ = true;
   return marked;
 }
 
 void World::collect() {
   if (!pendingCollect_) return;
   pendingCollect_ = false;
-  auto dead = [&](ObjectId id) {
-    const Slot& s = slots_[id.index];
-    return s.generation != id.generation || !s.object || s.object->destroyed;
-  };
-  for (ObjectId id : order_) {
-    Slot& s = slots_[id.index];
-    if (s.generation == id.generation && s.object && s.object->destroyed) {
-      if (GameObject* p = get(s.object->transform.parent)) {
-        auto& ch = p->transform.children;
-        ch.erase(std::remove(ch.begin(), ch.end(), id), ch.end());
-      }
-    }
-  }
   std::vector<ObjectId> survivors;
   survivors.reserve(order_.size());
   for (ObjectId id : order_) {
-    if (!dead(id)) {
+    Slot& s = slots_[id.index];
+    if (!s.object->destroyed) {
       survivors.push_back(id);
       continue;
     }
-    Slot& s = slots_[id.index];
-    byName_[s.object->name].erase(
-        std::remove(byName_[s.object->name].begin(), byName_[s.object->name].end(), id),
-        byName_[s.object->name].end());
+    if (GameObject* p = get(s.object->transform.parent)) std::erase(p->transform.children, id);
+    std::erase(byName_[s.object->name], id);
     s.object.reset();
     if (++s.generation == 0) s.generation = 1;
     free_.push_back(id.index);

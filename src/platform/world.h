@@ -38,8 +38,9 @@ public:
   void setRotation(ObjectId id, const Quat& q);
 
   // Marks an object and its children destroyed; the caller removes them with
-  // collect() at a safe point. Returns every id marked, parents first.
-  std::vector<ObjectId> markDestroyed(ObjectId id);
+  // collect() at a safe point. Returns every object marked, parents first;
+  // the pointers stay valid until collect().
+  std::vector<std::pair<ObjectId, GameObject*>> markDestroyed(ObjectId id);
   // Frees the slots of destroyed objects; their ids read as empty from now on.
   void collect();
 

@@ -1,56 +1,44 @@
 #pragma once
-// One simulated process of the game: the engine with headless services, the
-// preference store on storage that outlives it, and the recorders that keep
-// their lines across restarts.
-#include <functional>
+// One simulated process of the game at a time: the engine with headless
+// services, on a real SQLite store in a temporary directory that outlives each
+// process (removed at the end of the run). The recorders (log, ad calls,
+// plays) keep their lines across restarts.
+#include <map>
 #include <memory>
 #include <string>
 
 #include "platform/engine.h"
 #include "platform/headless.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/sqlite_store.h"
 
 namespace velora::sim {
 
-// Where the store lives between simulated processes.
-class StoreHost {
+class Process : public HeadlessServices {
 public:
-  virtual ~StoreHost() = default;
-  // Writes values to storage before the first process starts.
-  virtual void seed(const std::map<std::string, float>& values) = 0;
-  virtual std::unique_ptr<PrefStore> open(DebugLog& log) = 0;
-  // A crash: the store goes away without flushing.
-  virtual void abandon(std::unique_ptr<PrefStore> store) = 0;
-};
-
-// The real SQLite store, in a temporary directory removed at the end of the run.
-std::unique_ptr<StoreHost> makeStoreHost();
-
-class Process {
-public:
-  Process(const SceneLibrary& scenes, StoreHost& storeHost, Random& random, float physicsStep);
+  // Makes the store's directory and writes `stored` there before any process starts.
+  Process(const SceneLibrary& scenes, const std::map<std::string, float>& stored, Random& random,
+          float physicsStep);
   ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
 
   // Class-level initialisation and a fresh engine, as at an application start.
   void start();
+  // The process dies: the store goes away without saving.
   void crash();
+  // The process quits normally, saving the store.
   void quitCleanly();
 
   Engine& engine() { return *engine_; }
   PrefStore& prefs() { return *prefs_; }
-  HeadlessAds ads;
-  HeadlessAudio audio;
-  HeadlessPing ping;
-  DebugLog log;
 
 private:
   const SceneLibrary& scenes_;
-  StoreHost& storeHost_;
   Random& random_;
   float physicsStep_;
-  std::unique_ptr<PrefStore> prefs_;
+  std::string dir_;
+  std::unique_ptr<SqlitePrefStore> prefs_;
   std::unique_ptr<Engine> engine_;
 };
 

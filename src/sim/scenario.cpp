@@ -356,9 +356,7 @@ Scenario::Step Scenario::parseStep(const Json& s, const std::string& where) {
 int Scenario::run() {
   Random random(seed_);
   random.script(std::deque<double>(random_.begin(), random_.end()));
-  std::unique_ptr<StoreHost> host = makeStoreHost();
-  host->seed(prefs_);
-  Process proc(*scenes_, *host, random, physicsStep_);
+  Process proc(*scenes_, prefs_, random, physicsStep_);
   proc.start();
   for (const auto& [path, value] : set_) writePath(path, value, proc);
   proc.engine().loadScene(start_);

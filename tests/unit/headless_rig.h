@@ -4,7 +4,6 @@
 
 #include "platform/engine.h"
 #include "platform/headless.h"
-#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 
@@ -13,13 +12,10 @@ namespace velora::testing {
 struct HeadlessRig {
   MemoryStorage storage;
   MemoryPrefStore prefs{storage};
-  HeadlessAudio audio;
-  HeadlessAds ads;
-  HeadlessPing ping;
-  DebugLog log;
+  HeadlessServices services;
   Random random;
   std::unique_ptr<Engine> makeEngine(const SceneLibrary& scenes) {
-    return std::make_unique<Engine>(scenes, Services{&prefs, &audio, &ads, &ads, &ping, &log, &random});
+    return std::make_unique<Engine>(scenes, services.wire(prefs, random));
   }
 };
 
