@@ -23,7 +23,7 @@ struct mover : Component {
     p.x += std::sin(phase) * 0.05f;
     o.setLocalPosition(p);
   }
-  template <class D> static void describe(D& d) { d("speed", &mover::speed)("phase", &mover::phase); }
+  VELORA_FIELDS(speed, phase)
 };
 
 struct counter : Component {
@@ -31,9 +31,7 @@ struct counter : Component {
   int frames = 0;
   void update() override { ++frames; }
   void onContact(ObjRef) override { ++contacts; }
-  template <class D> static void describe(D& d) {
-    d("contacts", &counter::contacts)("frames", &counter::frames);
-  }
+  VELORA_FIELDS(contacts, frames)
 };
 
 void BM_Frame2000(benchmark::State& state) {

@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "components.h"
 #include "desktop/game.h"
 #include "desktop/screenshot.h"
 #include "desktop/showcase.h"
@@ -42,7 +43,9 @@ int run(const Options& o, Clock::time_point launched) {
     std::cerr << "velora: --size: expected WIDTHxHEIGHT, e.g. 1280x720\n";
     return 2;
   }
-  SceneLibrary scenes(ComponentRegistry::game());
+  ComponentRegistry registry;
+  registerGameComponents(registry);
+  SceneLibrary scenes(registry);
   try {
     scenes.loadGameAssets(VELORA_ASSETS_DIR);
   } catch (const SceneError& e) {

@@ -20,13 +20,4 @@ const ComponentType* ComponentRegistry::find(const std::string& name) const {
   return nullptr;
 }
 
-const ComponentRegistry& ComponentRegistry::game() {
-  static const ComponentRegistry registry = [] {
-    ComponentRegistry r;
-    registerGameComponents(r);
-    return r;
-  }();
-  return registry;
-}
-
 } // namespace velora

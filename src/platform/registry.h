@@ -8,6 +8,7 @@
 
 #include "platform/component.h"
 #include "platform/fields.h"
+#include "platform/reflect.h"
 #include "platform/routine.h"
 
 namespace velora {
@@ -46,9 +47,10 @@ struct ComponentType {
   const OpInfo* op(const std::string& n) const;
 };
 
-// Handed to a component's static describe() to list its fields and operations.
+// Handed to the lists that VELORA_FIELDS and VELORA_OPS declare in a component.
 template <class T> class Describe {
 public:
+  using Self = T;
   explicit Describe(ComponentType& type) : type_(type) {}
   template <class V> Describe& operator()(const char* name, V T::*member) {
     using C = FieldCodec<V>;
@@ -85,14 +87,12 @@ public:
     type->make = [] { return std::make_unique<T>(); };
     type->handlers = handlersOf<T>();
     Describe<T> d(*type);
-    T::describe(d);
+    if constexpr (requires(Describe<T> & x) { T::describeFields(x); }) T::describeFields(d);
+    if constexpr (requires(Describe<T> & x) { T::describeOps(x); }) T::describeOps(d);
     types_.push_back(std::move(type));
   }
   const ComponentType* find(const std::string& name) const;
   const std::vector<std::unique_ptr<ComponentType>>& types() const { return types_; }
-
-  // The game's component table.
-  static const ComponentRegistry& game();
 
 private:
   template <class T> static unsigned handlersOf() {
@@ -109,7 +109,25 @@ private:
   std::vector<std::unique_ptr<ComponentType>> types_;
 };
 
-// Fills the registry with every component of the game (src/components.cpp).
-void registerGameComponents(ComponentRegistry& registry);
-
 } // namespace velora
+
+// Inside a component class: its reflected fields, public and private, by
+// member name (the field's name in scene files and paths is the member's).
+#define VELORA_FIELDS(...)                                                                                   \
+  template <class D> static void describeFields(D& d) {                                                      \
+    using Self = typename D::Self;                                                                           \
+    VELORA_FOR_EACH(VELORA_FIELD_ENTRY, __VA_ARGS__)                                                         \
+  }
+#define VELORA_FIELD_ENTRY(member) d(#member, &Self::member);
+
+// Inside a component class: the operations a scenario (or an animation event)
+// may call by name. A member returning Routine runs as a timed routine.
+#define VELORA_OPS(...)                                                                                      \
+  template <class D> static void describeOps(D& d) {                                                         \
+    using Self = typename D::Self;                                                                           \
+    VELORA_FOR_EACH(VELORA_OP_ENTRY, __VA_ARGS__)                                                            \
+  }
+#define VELORA_OP_ENTRY(member) d.op(#member, &Self::member);
+
+// Registers a component type under its class name, spelt once.
+#define VELORA_REGISTER(registry, type) (registry).add<type>(#type)

@@ -64,6 +64,8 @@ struct SceneDef {
 class SceneLibrary {
 public:
   explicit SceneLibrary(const ComponentRegistry& registry) : registry_(registry) {}
+  // The component types that scenes may name.
+  const ComponentRegistry& registry() const { return registry_; }
 
   // Parses and checks a scene; replaces a scene of the same name. Throws SceneError.
   void addScene(const std::string& name, const Json& json, const std::string& where);

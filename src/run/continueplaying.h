@@ -15,9 +15,7 @@ public:
   void onPress() override;
   void onRelease() override;
 
-  template <class D> static void describe(D& d) {
-    d("paycointext", &continueplaying::paycointext)("paycoins", &continueplaying::paycoins);
-  }
+  VELORA_FIELDS(paycointext, paycoins)
 
 private:
   void pay();

@@ -8,28 +8,24 @@ class distance : public Component {
 public:
   void start() override;
   void update() override;
-  template <class D> static void describe(D&) {}
 };
 
 // The level number with the caption "LevelUp:".
 class Levelno : public Component {
 public:
   void update() override;
-  template <class D> static void describe(D&) {}
 };
 
 // Shows time.tTime, which nothing writes: the label reads 0.
 class time : public Component {
 public:
   void update() override;
-  template <class D> static void describe(D&) {}
 };
 
 // A scene holding this starts unpaused.
 class timescale : public Component {
 public:
   void start() override;
-  template <class D> static void describe(D&) {}
 };
 
 } // namespace velora::run

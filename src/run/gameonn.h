@@ -15,10 +15,7 @@ public:
   void start() override;
   void update() override;
 
-  template <class D> static void describe(D& d) {
-    d("finalscreen", &gameonn::finalscreen)("menu", &gameonn::menu)("player", &gameonn::player);
-    d("cubee", &gameonn::cubee)("tim", &gameonn::tim)("timm", &gameonn::timm);
-  }
+  VELORA_FIELDS(finalscreen, menu, player, cubee, tim, timm)
 
 private:
   void endOfRunEffect();

@@ -22,14 +22,8 @@ public:
   void onPress() override;
   void update() override;
 
-  template <class D> static void describe(D& d) {
-    d("ani1", &gamestart::ani1)("ani2", &gamestart::ani2)("ani3", &gamestart::ani3);
-    d("ani4", &gamestart::ani4)("ani5", &gamestart::ani5);
-    d("tex", &gamestart::tex)("levelup", &gamestart::levelup)("wavechange", &gamestart::wavechange);
-    d("gameleveltimer", &gamestart::gameleveltimer)("scaleeon", &gamestart::scaleeon)("tim", &gamestart::tim);
-    d("autotimA", &gamestart::autotimA)("autotimB", &gamestart::autotimB);
-    d("D1", &gamestart::D1)("D2", &gamestart::D2)("D3", &gamestart::D3);
-  }
+  VELORA_FIELDS(ani1, ani2, ani3, ani4, ani5, tex, levelup, wavechange, gameleveltimer, scaleeon, tim,
+                autotimA, autotimB, D1, D2, D3)
 
 private:
   void openGate();
@@ -52,7 +46,6 @@ class wave : public Component {
 public:
   void start() override;
   void update() override;
-  template <class D> static void describe(D&) {}
 };
 
 } // namespace velora::run

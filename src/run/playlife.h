@@ -13,9 +13,7 @@ public:
   void start() override;
   void update() override;
 
-  template <class D> static void describe(D& d) {
-    d("indicator", &playlife::indicator)("startlife", &playlife::startlife);
-  }
+  VELORA_FIELDS(indicator, startlife)
 
 private:
   float startlife = 0; // this run's start energy, the ceiling for refills
@@ -27,7 +25,7 @@ public:
   void start() override;
   void sound();
 
-  template <class D> static void describe(D& d) { d.op("sound", &fule_indicato::sound); }
+  VELORA_OPS(sound)
 };
 
 } // namespace velora::run

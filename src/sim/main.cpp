@@ -3,14 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "components.h"
 #include "platform/registry.h"
 #include "sim/scenario.h"
 #include "state/registry.h"
 
 int main(int argc, char** argv) {
+  velora::ComponentRegistry registry;
+  velora::registerGameComponents(registry);
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && args[0] == "--list-components") {
-    for (const auto& t : velora::ComponentRegistry::game().types()) std::cout << t->name << "\n";
+    for (const auto& t : registry.types()) std::cout << t->name << "\n";
     return 0;
   }
   if (args.size() == 1 && args[0] == "--list-fields") {
@@ -27,7 +30,7 @@ int main(int argc, char** argv) {
   for (const std::string& file : args) {
     if (file == "--") continue;
     try {
-      velora::sim::Scenario scenario(file);
+      velora::sim::Scenario scenario(file, registry);
       if (scenario.run() > 0) status = std::max(status, 1);
     } catch (const velora::sim::InvalidScenario& e) {
       std::cerr << e.what() << "\n";

@@ -89,7 +89,7 @@ Path parsePath(const std::string& text, const SceneLibrary& scenes) {
       const std::string cf = rest.substr(slash + 1);
       const auto dot = cf.find('.');
       if (dot == std::string::npos) bad("expected obj:NAME/COMPONENT.FIELD");
-      p.component = ComponentRegistry::game().find(cf.substr(0, dot));
+      p.component = scenes.registry().find(cf.substr(0, dot));
       if (!p.component) bad("unknown component \"" + cf.substr(0, dot) + "\"");
       p.field = p.component->field(cf.substr(dot + 1));
       if (!p.field)

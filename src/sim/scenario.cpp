@@ -60,7 +60,8 @@ Vec3 toVec3(const Json& j) { return {j[0].get<float>(), j[1].get<float>(), j[2].
 
 } // namespace
 
-Scenario::Scenario(const std::string& file) : file_(file) {
+Scenario::Scenario(const std::string& file, const ComponentRegistry& registry)
+    : file_(file), registry_(registry) {
   std::ifstream in(file);
   if (!in) throw InvalidScenario(file + ": cannot be read");
   std::stringstream buf;
@@ -90,7 +91,7 @@ void Scenario::parse(const Json& root) {
     if (std::find(std::begin(keys), std::end(keys), it.key()) == std::end(keys))
       invalid(it.key(), "unknown key");
 
-  scenes_ = std::make_unique<SceneLibrary>(ComponentRegistry::game());
+  scenes_ = std::make_unique<SceneLibrary>(registry_);
   try {
     scenes_->loadGameAssets(VELORA_ASSETS_DIR);
   } catch (const SceneError& e) {
@@ -269,7 +270,7 @@ Scenario::Step Scenario::parseStep(const Json& s, const std::string& where) {
     const auto dot = c.find('.', slash == std::string::npos ? 0 : slash);
     need(slash != std::string::npos && dot != std::string::npos, "\"NAME/COMPONENT.OPERATION\"");
     st.name = knownObject(Json(c.substr(0, slash)), w);
-    st.component = ComponentRegistry::game().find(c.substr(slash + 1, dot - slash - 1));
+    st.component = scenes_->registry().find(c.substr(slash + 1, dot - slash - 1));
     if (!st.component) invalid(w, "unknown component \"" + c.substr(slash + 1, dot - slash - 1) + "\"");
     st.op = st.component->op(c.substr(dot + 1));
     if (!st.op)

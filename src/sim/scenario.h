@@ -20,7 +20,7 @@ struct InvalidScenario : std::runtime_error {
 class Scenario {
 public:
   // Reads and checks the file; throws InvalidScenario.
-  explicit Scenario(const std::string& file);
+  Scenario(const std::string& file, const ComponentRegistry& registry);
   ~Scenario();
   // Runs it; returns the number of failed expectations. Throws InvalidScenario
   // for what only running can find (a scripted draw out of range).
@@ -34,6 +34,7 @@ private:
   [[noreturn]] void invalid(const std::string& where, const std::string& what) const;
 
   std::string file_;
+  const ComponentRegistry& registry_;
   std::unique_ptr<SceneLibrary> scenes_;
   std::string start_;
   float frameTime_ = 1.0f / 60.0f;

@@ -1,162 +1,67 @@
 #pragma once
 // The class-level fields through which the components talk: one struct per
 // component class, with one instance named like the class (state::gameonn.gamerun).
-// Initial values are the member initialisers; resetClassFields() restores them.
+//
+// VELORA_CLASS_FIELDS is the only list: each entry is a class and its fields as
+// (type, name, initial value). The structs, class-level initialisation and the
+// table of fields by "CLASS.FIELD" are all made from it.
+
+#define VELORA_CLASS_FIELDS(X)                                                                               \
+  /* Run control. */                                                                                         \
+  X(gameonn, (bool, gameonn, true), (bool, gamerun, false), (float, newconlt, 0), (float, cammode, 0))       \
+  X(gamestart, (float, speed, 0), (bool, vrmode, false))                                                     \
+  X(wave, (float, wave, 0))                                                                                  \
+  X(score, (float, score, 0), (float, coins, 0), (float, distance, 0), (bool, gamecontinue, false))          \
+  X(playlife, (float, playlife, 0), (bool, adbattery, false))                                                \
+  X(continueplaying, (float, needcoins, 1000), (float, attempts, 1))                                         \
+  X(time, (float, tTime, 0))                                                                                 \
+  /* Pickups, vehicle, course and camera. */                                                                 \
+  X(power, (float, poweron, 0))                                                                              \
+  X(Player, (float, player_speed, 50))                                                                       \
+  X(roll3, (float, rollz, 0))                                                                                \
+  X(rollonpress, (float, joycontrol, 0))                                                                     \
+  X(rollonpress1, (float, joycontrol, 0))                                                                    \
+  X(gyrocontrol, (float, jetspeed, 5))                                                                       \
+  X(camshake, (bool, camshake, false))                                                                       \
+  X(createblocks1, (float, obstim, 0))                                                                       \
+  /* Menus, overlays, hangar, audio and ads. */                                                              \
+  X(playmode, (float, playmode, 0))                                                                          \
+  X(playvr, (bool, vr, false))                                                                               \
+  X(controlscreen, (bool, crtscreen, false))                                                                 \
+  X(pausescreen, (bool, pausescreen, false))                                                                 \
+  X(gameover, (bool, gameoverscreen, false))                                                                 \
+  X(finishscreen, (bool, finishscreen, false))                                                               \
+  X(selectplayer, (float, playernum, 1))                                                                     \
+  X(selectplayer1, (float, playernummain, 1))                                                                \
+  X(soundcontrol, (float, startsound, 0))                                                                    \
+  X(soundloop, (float, destroysound2, 0))                                                                    \
+  X(admobA, (int, show_ads, 0), (int, show_lim, 2))                                                          \
+  X(fullscreen1, (int, add_count, 0))                                                                        \
+  X(video2, (int, ad_count, 0))
+
+#include "platform/reflect.h"
 
 namespace velora::state {
 
-// Run control.
-struct gameonn_class {
-  bool gameonn = true;
-  bool gamerun = false;
-  float cammode = 0;
-  float newconlt = 0;
-};
-inline gameonn_class gameonn;
-
-struct gamestart_class {
-  float speed = 0;
-  bool vrmode = false;
-};
-inline gamestart_class gamestart;
-
-struct wave_class {
-  float wave = 0;
-};
-inline wave_class wave;
-
-struct score_class {
-  float score = 0;
-  float coins = 0;
-  float distance = 0;
-  bool gamecontinue = false;
-};
-inline score_class score;
-
-struct playlife_class {
-  float playlife = 0;
-  bool adbattery = false;
-};
-inline playlife_class playlife;
-
-struct continueplaying_class {
-  float needcoins = 1000;
-  float attempts = 1;
-};
-inline continueplaying_class continueplaying;
-
-struct time_class {
-  float tTime = 0;
-};
-inline time_class time;
-
-// Pickups, vehicle, course and camera.
-struct power_class {
-  float poweron = 0;
-};
-inline power_class power;
-
-struct Player_class {
-  float player_speed = 50;
-};
-inline Player_class Player;
-
-struct roll3_class {
-  float rollz = 0;
-};
-inline roll3_class roll3;
-
-struct rollonpress_class {
-  float joycontrol = 0;
-};
-inline rollonpress_class rollonpress;
-
-struct rollonpress1_class {
-  float joycontrol = 0;
-};
-inline rollonpress1_class rollonpress1;
-
-struct gyrocontrol_class {
-  float jetspeed = 5;
-};
-inline gyrocontrol_class gyrocontrol;
-
-struct camshake_class {
-  bool camshake = false;
-};
-inline camshake_class camshake;
-
-struct createblocks1_class {
-  float obstim = 0;
-};
-inline createblocks1_class createblocks1;
-
-// Menus, overlays, hangar, audio and ads.
-struct playmode_class {
-  float playmode = 0;
-};
-inline playmode_class playmode;
-
-struct playvr_class {
-  bool vr = false;
-};
-inline playvr_class playvr;
-
-struct controlscreen_class {
-  bool crtscreen = false;
-};
-inline controlscreen_class controlscreen;
-
-struct pausescreen_class {
-  bool pausescreen = false;
-};
-inline pausescreen_class pausescreen;
-
-struct gameover_class {
-  bool gameoverscreen = false;
-};
-inline gameover_class gameover;
-
-struct finishscreen_class {
-  bool finishscreen = false;
-};
-inline finishscreen_class finishscreen;
-
-struct selectplayer_class {
-  float playernum = 1;
-};
-inline selectplayer_class selectplayer;
-
-struct selectplayer1_class {
-  float playernummain = 1;
-};
-inline selectplayer1_class selectplayer1;
-
-struct soundcontrol_class {
-  float startsound = 0;
-};
-inline soundcontrol_class soundcontrol;
-
-struct soundloop_class {
-  float destroysound2 = 0;
-};
-inline soundloop_class soundloop;
-
-struct admobA_class {
-  int show_ads = 0;
-  int show_lim = 2;
-};
-inline admobA_class admobA;
-
-struct fullscreen1_class {
-  int add_count = 0;
-};
-inline fullscreen1_class fullscreen1;
-
-struct video2_class {
-  int ad_count = 0;
-};
-inline video2_class video2;
+#define VELORA_STATE_MEMBER(type, name, initial) type name = initial;
+#define VELORA_STATE_VISIT(type, name, initial) visit(#name, name);
+#define VELORA_STATE_APPLY_MEMBER(field) VELORA_STATE_MEMBER field
+#define VELORA_STATE_APPLY_VISIT(field) VELORA_STATE_VISIT field
+#define VELORA_STATE_CLASS(cls, ...)                                                                         \
+  struct cls##_class {                                                                                       \
+    VELORA_FOR_EACH(VELORA_STATE_APPLY_MEMBER, __VA_ARGS__)                                                  \
+    /* visit(name, field) for each field, in declaration order */                                            \
+    template <class F> void forEachField(F&& visit) {                                                        \
+      VELORA_FOR_EACH(VELORA_STATE_APPLY_VISIT, __VA_ARGS__)                                                 \
+    }                                                                                                        \
+  };                                                                                                         \
+  inline cls##_class cls;
+VELORA_CLASS_FIELDS(VELORA_STATE_CLASS)
+#undef VELORA_STATE_CLASS
+#undef VELORA_STATE_APPLY_VISIT
+#undef VELORA_STATE_APPLY_MEMBER
+#undef VELORA_STATE_VISIT
+#undef VELORA_STATE_MEMBER
 
 // Class-level initialisation: every field back to its initial value.
 void resetClassFields();

@@ -16,7 +16,7 @@ int beeps = 0;
 
 struct beeper : Component {
   void sound() { ++beeps; }
-  template <class D> static void describe(D& d) { d.op("sound", &beeper::sound); }
+  VELORA_OPS(sound)
 };
 
 struct AnimationClips : ::testing::Test {

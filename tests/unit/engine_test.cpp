@@ -40,17 +40,13 @@ struct probe : Component {
   }
   void spawnOne() { instantiate(spawn, Vec3(1, 2, 3), Quat(1, 0, 0, 0)); }
   void spawnPuff() { instantiate(loadTemplate("fx/puff"), Vec3(0), Quat(1, 0, 0, 0)); }
-  template <class D> static void describe(D& d) {
-    d("tag", &probe::tag)("spawn", &probe::spawn)("target", &probe::target)("wake", &probe::wake);
-    d("spawnOnContact", &probe::spawnOnContact);
-    d.op("ticker", &probe::ticker).op("spawnOne", &probe::spawnOne).op("spawnPuff", &probe::spawnPuff);
-  }
+  VELORA_FIELDS(tag, spawn, target, wake, spawnOnContact)
+  VELORA_OPS(ticker, spawnOne, spawnPuff)
 };
 
 // Overrides only start: it must never be in the frame lists.
 struct startonly : Component {
   void start() override { trace.push_back("startonly"); }
-  template <class D> static void describe(D&) {}
 };
 
 struct Fixture : ::testing::Test {

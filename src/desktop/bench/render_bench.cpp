@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "components.h"
 #include "desktop/game.h"
 #include "desktop/gl.h"
 #include "desktop/text.h"
@@ -40,6 +41,7 @@ Json benchScene() {
 }
 
 struct Bench {
+  ComponentRegistry registry;
   std::unique_ptr<SceneLibrary> scenes;
   desktop::Window window;
   std::unique_ptr<desktop::Game> game;
@@ -66,7 +68,8 @@ int main(int argc, char** argv) {
   const Clock::time_point launched = Clock::now();
   desktop::preloadDefaultFont();
   Bench b;
-  b.scenes = std::make_unique<SceneLibrary>(ComponentRegistry::game());
+  registerGameComponents(b.registry);
+  b.scenes = std::make_unique<SceneLibrary>(b.registry);
   b.scenes->addScene("bench", benchScene(), "render bench scene");
   desktop::WindowOptions wo;
   wo.size = {1280, 720};

@@ -20,7 +20,6 @@ struct probe : Component {
   void onPress() override { ++counts.presses; }
   void onRelease() override { ++counts.releases; }
   void onAppPause() override { ++counts.pauses; }
-  template <class D> static void describe(D&) {}
 };
 
 class DesktopTest : public ::testing::Test {

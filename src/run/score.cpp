@@ -1,8 +1,8 @@
-#include "state/score.h"
+#include "run/score.h"
 
 #include "state/fields.h"
 
-namespace velora::shared {
+namespace velora::run {
 
 void score::start() {
   if (!state::score.gamecontinue) {
@@ -12,4 +12,4 @@ void score::start() {
   state::score.coins = 0;
 }
 
-} // namespace velora::shared
+} // namespace velora::run

@@ -1,14 +1,13 @@
 #pragma once
 #include "platform/registry.h"
 
-namespace velora::shared {
+namespace velora::run {
 
 // Resets the run's counters when a play scene starts; a continued run keeps
 // its score and distance.
 class score : public Component {
 public:
   void start() override;
-  template <class D> static void describe(D&) {}
 };
 
-} // namespace velora::shared
+} // namespace velora::run

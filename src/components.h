@@ -1,0 +1,15 @@
+#pragma once
+// The game's components, handed to the engine by the programs that run it.
+namespace velora {
+
+class ComponentRegistry;
+
+// Every component type that scenes may name, subsystem by subsystem.
+void registerGameComponents(ComponentRegistry& registry);
+
+// Each subsystem registers its own components (its folder's components.cpp).
+namespace run {
+void registerComponents(ComponentRegistry& registry);
+}
+
+} // namespace velora
