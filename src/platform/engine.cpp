@@ -312,6 +312,8 @@ ObjectId Engine::build(const ObjectDef& def, ObjectId parent, Built& out) {
   if (o.rigidbody) bodies_.push_back(id);
   if (o.animator && o.animator->clips) animated_.push_back(id);
   if (o.camera) cameras_.push_back(id);
+  if (o.renderer) rendered_.push_back(id);
+  if (o.text) labelled_.push_back(id);
   out.objects.push_back(id);
   for (const ComponentDef& cd : def.components) {
     std::unique_ptr<Component> c = cd.type->make();
@@ -420,6 +422,8 @@ void Engine::kill(const std::vector<ObjectId>& roots) {
   std::erase_if(bodies_, gone);
   std::erase_if(animated_, gone);
   std::erase_if(cameras_, gone);
+  std::erase_if(rendered_, gone);
+  std::erase_if(labelled_, gone);
   if (pressed_ && gone(pressed_)) pressed_ = {};
   world_.collect();
 }
@@ -438,6 +442,7 @@ void Engine::applySceneLoad() {
   }
   kill(doomed); // queued destroys of these are dropped as they come due; kept objects keep theirs
   sceneName_ = scene->name;
+  render_ = {};
   Built built;
   for (const ObjectDef& def : scene->objects) build(def, {}, built);
   setFields(built);

@@ -173,6 +173,7 @@ TEST_F(Fixture, LoadsAreDeferredLastWinsAndKeepAliveSurvives) {
   boot("A");
   frames(1);
   engine->keepAlive(engine->world().find("keeper"));
+  engine->renderSettings().fogEnd = 5; // a scene's look ends with it
   engine->loadScene("C");
   engine->loadScene(1); // build index 1 is B: the last request wins
   EXPECT_EQ(engine->sceneName(), "A");
@@ -184,6 +185,7 @@ TEST_F(Fixture, LoadsAreDeferredLastWinsAndKeepAliveSurvives) {
   EXPECT_FALSE(engine->find("childA"));
   EXPECT_FALSE(engine->find("inC"));
   EXPECT_TRUE(engine->find("keeper"));
+  EXPECT_EQ(engine->renderSettings().fogEnd, RenderSettings{}.fogEnd);
   EXPECT_EQ(take(), (Strings{"b:start", "b:fixed", "b:update"}));
   // Kept objects come first in scene order.
   EXPECT_EQ(engine->world().objects().front(), engine->world().find("keeper"));
