@@ -149,10 +149,15 @@ template <class F> void Engine::forComponents(ObjectId id, unsigned handler, F&&
 // ---------------------------------------------------------------- physics
 
 void Engine::physicsSteps() {
+  // A zero or denormal step would take (next to) nothing off the accumulator.
+  if (!std::isnormal(physicsStep) || physicsStep < 0.0f)
+    throw std::runtime_error("a physics step of " + formatNumber(physicsStep) +
+                             " s: the step length must be above 0 (a normal 32-bit float)");
   accumulator_ += frameDt_;
   // Time is never capped, but a frame that would take billions of steps is an
-  // input error rather than something to grind through.
-  if (accumulator_ > kMaxStepsPerFrame * static_cast<double>(physicsStep))
+  // input error rather than something to grind through. The bound counts the
+  // rounding allowance too, so the loop below runs at most that many times.
+  if (accumulator_ + kTimeEpsilon > kMaxStepsPerFrame * static_cast<double>(physicsStep))
     throw std::runtime_error("a frame of " + formatNumber(frameDt_) + " s would need more than " +
                              std::to_string(kMaxStepsPerFrame) + " physics steps");
   while (accumulator_ >= physicsStep - kTimeEpsilon) {

@@ -68,7 +68,7 @@ public:
   float deltaTime() const { return inPhysics_ ? physicsStep : frameDt_; }
   double time() const { return scaledTime_; }
   std::uint64_t frameCount() const { return frameCount_; }
-  float physicsStep = 0.02f;
+  float physicsStep = 0.02f; // above 0; a frame throws std::runtime_error otherwise
 
   GlobalSettings& settings() { return settings_; }
   void setTimeScale(float s) { settings_.timeScale = s; }

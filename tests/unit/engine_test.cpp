@@ -117,6 +117,19 @@ TEST_F(Fixture, PhysicsStepsFollowScaledTimeAndTimeScaleZeroFreezes) {
   EXPECT_EQ(engine->deltaTime(), 0.0f);
 }
 
+// A step length that takes (next to) nothing off the accumulator would spin
+// the step loop forever: the frame refuses it instead, even with no time to use up.
+TEST_F(Fixture, AStepLengthThatCannotUseTimeUpStopsTheFrame) {
+  scene("S", R"({"objects": [{"name": "a", "components": [{"type": "probe", "tag": "a"}]}]})");
+  for (float step : {0.0f, -0.02f, 1e-40f, 1e-30f}) {
+    SCOPED_TRACE(step);
+    boot("S");
+    engine->physicsStep = step;
+    EXPECT_THROW(frames(1, 0.0f), std::runtime_error);
+    EXPECT_THROW(frames(1, 0.02f), std::runtime_error);
+  }
+}
+
 TEST_F(Fixture, OnlyOverriddenHandlersAreListedAndInactiveObjectsWaitToStart) {
   scene("S", R"({"objects": [
     {"name": "s", "components": [{"type": "startonly"}]},
