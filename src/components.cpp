@@ -2,6 +2,10 @@
 
 namespace velora {
 
-void registerGameComponents(ComponentRegistry& registry) { run::registerComponents(registry); }
+void registerGameComponents(ComponentRegistry& registry) {
+  run::registerComponents(registry);
+  displays::registerComponents(registry);
+  hangar::registerComponents(registry);
+}
 
 } // namespace velora

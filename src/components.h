@@ -11,5 +11,11 @@ void registerGameComponents(ComponentRegistry& registry);
 namespace run {
 void registerComponents(ComponentRegistry& registry);
 }
+namespace displays {
+void registerComponents(ComponentRegistry& registry);
+}
+namespace hangar {
+void registerComponents(ComponentRegistry& registry);
+}
 
 } // namespace velora
