@@ -58,6 +58,7 @@ protected:
 
 TEST_F(Menus, TheMouseChoosesPlaysPausesResumesAndQuits) {
   startGame("menu");
+  EXPECT_FALSE(SDL_IsScreenSaverEnabled()); // the menu keeps the screen awake
   click("remotepointer");
   EXPECT_EQ(engine().find("remotepointer").color(), Color(1, 0, 0, 1));
   EXPECT_EQ(engine().find("remotetilt").color(), Color(1, 1, 1, 1));
@@ -73,6 +74,13 @@ TEST_F(Menus, TheMouseChoosesPlaysPausesResumesAndQuits) {
   EXPECT_FALSE(engine().find("pauseoverlay").activeSelf());
   EXPECT_EQ(engine().settings().timeScale, 1.0f);
   EXPECT_FALSE(engine().settings().audioPaused);
+  SDL_Event background{};
+  background.type = SDL_APP_WILLENTERBACKGROUND;
+  push(background);
+  step();
+  EXPECT_TRUE(engine().find("pauseoverlay").activeSelf());
+  EXPECT_TRUE(engine().settings().audioPaused);
+  click("resumebutton");
 
   tap(SDL_SCANCODE_ESCAPE);
   click("pausemenubutton");
