@@ -110,6 +110,19 @@ void Game::handle(const SDL_Event& e) {
     quit_ = true;
     return;
   }
+  // Where SDL runs on a phone or TV box, the application's own background and
+  // foreground moves are the application pause too, and the system may end it
+  // without a quit event: save first.
+  if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERFOREGROUND) {
+    engine_->applicationPause();
+    input_.releaseAll();
+    return;
+  }
+  if (e.type == SDL_APP_TERMINATING) {
+    shutdown();
+    quit_ = true;
+    return;
+  }
   if (e.type == SDL_WINDOWEVENT) {
     // Losing or regaining focus (Alt+Tab, minimising) is the application pause.
     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {

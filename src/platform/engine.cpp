@@ -8,6 +8,7 @@
 #include "platform/animation.h"
 #include "platform/format.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/registry.h"
 
 namespace velora {
@@ -61,6 +62,12 @@ void Engine::setAudioPaused(bool p) {
   audio().setMaster(settings_.volume, settings_.audioPaused);
 }
 
+void Engine::quit() {
+  settings_.quit = true;
+  quitting_ = true;
+  prefs().save();
+}
+
 // ---------------------------------------------------------------- the frame
 
 void Engine::frame(float unscaledDt) {
@@ -84,6 +91,7 @@ void Engine::frame(float unscaledDt) {
   runRoutines();
   runDestroys();
   joinInstances();
+  if (std::exchange(quitting_, false)) prefs().save();
 }
 
 void Engine::joinInstances() {

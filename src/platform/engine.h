@@ -74,7 +74,10 @@ public:
   void setTimeScale(float s) { settings_.timeScale = s; }
   void setVolume(float v);
   void setAudioPaused(bool p);
-  void quit() { settings_.quit = true; }
+  void setSleepNever(bool never) { settings_.sleepNever = never; }
+  // Asks the application to quit. The store is saved now and again at the end
+  // of the frame, so that a write made later in the same frame is kept too.
+  void quit();
   RenderSettings& renderSettings() { return render_; }
   const RenderSettings& renderSettings() const { return render_; }
 
@@ -217,6 +220,7 @@ private:
   bool injectedRelease_ = false;
   ObjectId pressed_;
   bool appPause_ = false;
+  bool quitting_ = false;
 };
 
 } // namespace velora

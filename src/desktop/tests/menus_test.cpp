@@ -1,0 +1,105 @@
+// The game's own menu, play and quitting scenes in the window, driven by the
+// mouse and the keyboard as a player drives them.
+#include <cmath>
+
+#include "components.h"
+#include "fixture.h"
+
+namespace velora::desktop::testing {
+namespace {
+
+class Menus : public DesktopTest {
+protected:
+  void startGame(const std::string& scene) {
+    registerGameComponents(registry);
+    scenes->loadGameAssets(VELORA_ASSETS_DIR);
+    GameOptions go;
+    go.memoryStore = true;
+    go.audio = false;
+    game = std::make_unique<Game>(window, *scenes, go);
+    std::string error;
+    ASSERT_TRUE(game->init(error)) << error;
+    game->loadScene(scene);
+    step();
+  }
+  Engine& engine() { return game->engine(); }
+  // The window pixel (from the top-left) where an object's centre is drawn.
+  glm::ivec2 onScreen(const std::string& name) {
+    const ObjectId cam = engine().mainCamera();
+    const Vec3 local = glm::inverse(engine().world().rotation(cam)) *
+                       (engine().find(name).position() - engine().world().position(cam));
+    const float t = std::tan(glm::radians(engine().world().get(cam)->camera->fov) * 0.5f);
+    const glm::vec2 size(window.drawable());
+    const float x = 0.5f * (1 + local.x / (local.z * t * size.x / size.y));
+    const float y = 0.5f * (1 - local.y / (local.z * t));
+    return {static_cast<int>(x * size.x), static_cast<int>(y * size.y)};
+  }
+  void click(const std::string& name) {
+    const glm::ivec2 at = onScreen(name);
+    mouseButton(true, at);
+    step();
+    mouseButton(false, at);
+    step();
+  }
+  // The key held for `frames` frames, then let go.
+  void tap(SDL_Scancode code, int frames = 1) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = code;
+    push(e);
+    step(frames);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    push(e);
+    step();
+  }
+};
+
+TEST_F(Menus, TheMouseChoosesPlaysPausesResumesAndQuits) {
+  startGame("menu");
+  EXPECT_FALSE(SDL_IsScreenSaverEnabled()); // the menu keeps the screen awake
+  click("remotepointer");
+  EXPECT_EQ(engine().find("remotepointer").color(), Color(1, 0, 0, 1));
+  EXPECT_EQ(engine().find("remotetilt").color(), Color(1, 1, 1, 1));
+
+  click("playbutton");
+  EXPECT_EQ(engine().sceneName(), "Game");
+  tap(SDL_SCANCODE_SPACE); // the remote button opens the start gate
+  tap(SDL_SCANCODE_ESCAPE);
+  EXPECT_TRUE(engine().find("pauseoverlay").activeSelf());
+  EXPECT_EQ(engine().settings().timeScale, 0.0f);
+  save("menus_paused");
+  click("resumebutton");
+  EXPECT_FALSE(engine().find("pauseoverlay").activeSelf());
+  EXPECT_EQ(engine().settings().timeScale, 1.0f);
+  EXPECT_FALSE(engine().settings().audioPaused);
+  SDL_Event background{};
+  background.type = SDL_APP_WILLENTERBACKGROUND;
+  push(background);
+  step();
+  EXPECT_TRUE(engine().find("pauseoverlay").activeSelf());
+  EXPECT_TRUE(engine().settings().audioPaused);
+  click("resumebutton");
+
+  tap(SDL_SCANCODE_ESCAPE);
+  click("pausemenubutton");
+  step();
+  EXPECT_EQ(engine().sceneName(), "menu");
+  EXPECT_FALSE(engine().settings().audioPaused);
+  EXPECT_FALSE(game->quitRequested());
+  click("quitbutton");
+  step(3);
+  EXPECT_EQ(engine().sceneName(), "onlyquit");
+  EXPECT_TRUE(game->quitRequested());
+}
+
+TEST_F(Menus, EscapeLeavesTheControlsScreen) {
+  startGame("controls");
+  tap(SDL_SCANCODE_ESCAPE, 6); // a key press of a tenth of a second
+  EXPECT_EQ(engine().sceneName(), "menu");
+  EXPECT_FALSE(game->quitRequested()); // Escape still held on arrival does not quit
+}
+
+} // namespace
+} // namespace velora::desktop::testing

@@ -1,0 +1,36 @@
+#include "menus/reload.h"
+
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "state/fields.h"
+
+namespace velora::menus {
+
+namespace {
+void resetForReload(Engine& engine) {
+  state::pausescreen.pausescreen = false;
+  state::controlscreen.crtscreen = false;
+  engine.setAudioPaused(false);
+  state::score.gamecontinue = false;
+}
+
+// The time scale is left alone: a reloaded play scene sets it through `pause`.
+void reloadScene(Engine& engine) {
+  engine.loadScene(engine.sceneIndex());
+  resetForReload(engine);
+}
+} // namespace
+
+void reload::onPress() { reloadScene(engine()); }
+
+void reload::update() {
+  if (input().remoteDown()) reloadScene(engine());
+}
+
+void reload1::onPress() { resetForReload(engine()); }
+
+void reload1::update() {
+  if (input().remoteDown()) resetForReload(engine());
+}
+
+} // namespace velora::menus
