@@ -2,6 +2,10 @@
 
 namespace velora {
 
-void registerGameComponents(ComponentRegistry& registry) { run::registerComponents(registry); }
+void registerGameComponents(ComponentRegistry& registry) {
+  run::registerComponents(registry);
+  audio::registerComponents(registry);
+  scenery::registerComponents(registry);
+}
 
 } // namespace velora

@@ -11,5 +11,11 @@ void registerGameComponents(ComponentRegistry& registry);
 namespace run {
 void registerComponents(ComponentRegistry& registry);
 }
+namespace audio {
+void registerComponents(ComponentRegistry& registry);
+}
+namespace scenery {
+void registerComponents(ComponentRegistry& registry);
+}
 
 } // namespace velora
