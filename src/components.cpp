@@ -4,6 +4,8 @@ namespace velora {
 
 void registerGameComponents(ComponentRegistry& registry) {
   run::registerComponents(registry);
+  displays::registerComponents(registry);
+  hangar::registerComponents(registry);
   audio::registerComponents(registry);
   scenery::registerComponents(registry);
 }

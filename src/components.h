@@ -11,6 +11,12 @@ void registerGameComponents(ComponentRegistry& registry);
 namespace run {
 void registerComponents(ComponentRegistry& registry);
 }
+namespace displays {
+void registerComponents(ComponentRegistry& registry);
+}
+namespace hangar {
+void registerComponents(ComponentRegistry& registry);
+}
 namespace audio {
 void registerComponents(ComponentRegistry& registry);
 }

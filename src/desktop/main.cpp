@@ -1,7 +1,12 @@
-// velora: the desktop game.
+// velora: the desktop game. Exit status: 0 done, 1 a failure (no display,
+// no OpenGL, a file that cannot be written), 2 a usage error.
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <chrono>
 #include <iostream>
 #include <random>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
@@ -19,30 +24,56 @@ using Clock = std::chrono::steady_clock;
 struct Options {
   bool windowed = false, fullscreen = false;
   std::string dataDir, scene, screenshot, controllerDb;
-  int frames = 0;
+  long long frames = 0;
   long long seed = -1;
-  std::string size = "1280x720";
+  glm::ivec2 size{1280, 720};
   bool touchFromMouse = false, stereo = false, mute = false, debugAds = false, noVsync = false;
 };
 
+// A whole decimal number: digits only, nothing before or after (CLI11's own
+// reading would take 010 as octal and 0x10 as hex).
+bool parseWhole(std::string_view s, long long lo, long long hi, long long& out) {
+  if (s.empty() || !std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); }))
+    return false;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size() && out >= lo && out <= hi;
+}
+
 bool parseSize(const std::string& s, glm::ivec2& out) {
   const std::size_t x = s.find('x');
-  if (x == std::string::npos) return false;
-  try {
-    out = {std::stoi(s.substr(0, x)), std::stoi(s.substr(x + 1))};
-  } catch (const std::exception&) {
+  long long w = 0, h = 0;
+  if (x == std::string::npos || !parseWhole(std::string_view(s).substr(0, x), 16, 16384, w) ||
+      !parseWhole(std::string_view(s).substr(x + 1), 16, 16384, h))
     return false;
-  }
-  return out.x >= 16 && out.y >= 16 && out.x <= 16384 && out.y <= 16384;
+  out = {static_cast<int>(w), static_cast<int>(h)};
+  return true;
 }
+
+CLI::Option* addWhole(CLI::App& app, const std::string& name, long long& into, long long lo, long long hi,
+                      const std::string& help) {
+  auto read = [&into, name, lo, hi](const std::string& s) {
+    if (!parseWhole(s, lo, hi, into))
+      throw CLI::ValidationError(name, "expected a whole number from " + std::to_string(lo) + " to " +
+                                           std::to_string(hi) + ", not \"" + s + "\"");
+  };
+  return app.add_option_function<std::string>(name, read, help)->type_name("N");
+}
+
+// Help and version text: a failed write is a failure, as for any output file.
+int flushStdout(int code) {
+  std::cout.flush();
+  if (std::cout) return code;
+  std::cerr << "velora: standard output: cannot be written\n";
+  return 1;
+}
+
+const char* kNoDisplay =
+    "velora: to play without a display, run the headless demo: scripts/play.sh, or\n"
+    "  velora-sim " VELORA_ASSETS_DIR "/demo/demo_run.json\n"
+    "velora: to draw offscreen and exit: --screenshot FILE [--frames N], or --frames N\n";
 
 int run(const Options& o, Clock::time_point launched) {
   using namespace velora;
-  glm::ivec2 size;
-  if (!parseSize(o.size, size)) {
-    std::cerr << "velora: --size: expected WIDTHxHEIGHT, e.g. 1280x720\n";
-    return 2;
-  }
   ComponentRegistry registry;
   registerGameComponents(registry);
   SceneLibrary scenes(registry);
@@ -62,14 +93,20 @@ int run(const Options& o, Clock::time_point launched) {
     return 2;
   }
 
+  // A fixed number of frames of fixed length for screenshots and counted runs,
+  // so they repeat exactly. Only they may draw offscreen: a game nobody sees
+  // would run until killed.
+  const bool counted = o.frames > 0 || !o.screenshot.empty();
   desktop::Window window;
   desktop::WindowOptions wo;
-  wo.size = size;
+  wo.size = o.size;
   wo.fullscreen = o.fullscreen && !o.windowed;
-  wo.vsync = !o.noVsync && o.screenshot.empty() && o.frames == 0;
+  wo.vsync = !o.noVsync && !counted;
+  wo.offscreen = counted;
   std::string error;
   if (!window.open(wo, error)) {
     std::cerr << "velora: " << error << "\n";
+    if (window.offscreenOnly()) std::cerr << kNoDisplay;
     return 1;
   }
 
@@ -89,12 +126,10 @@ int run(const Options& o, Clock::time_point launched) {
   }
   game.loadScene(start);
 
-  // A fixed frame time for screenshots and counted runs, so they repeat exactly.
-  const bool counted = o.frames > 0 || !o.screenshot.empty();
-  const int frames = o.frames > 0 ? o.frames : 1;
+  const long long frames = o.frames > 0 ? o.frames : 1;
   constexpr float kFrame = 1.0f / 60.0f;
   Clock::time_point last = Clock::now();
-  for (int n = 1;; ++n) {
+  for (long long n = 1;; ++n) {
     const Clock::time_point now = Clock::now();
     const float real = std::min(0.1f, std::chrono::duration<float>(now - last).count());
     last = now;
@@ -140,12 +175,19 @@ int main(int argc, char** argv) {
                  "Where the preferences live (default $VELORA_DATA_DIR, else "
                  "$XDG_DATA_HOME/velora)");
   app.add_option("--scene", o.scene, "The scene to start in (default: the first of the build order)");
-  app.add_option("--seed", o.seed, "Seed of the random source (default: a fresh one)")
-      ->check(CLI::Range(0LL, 4294967295LL));
+  addWhole(app, "--seed", o.seed, 0, 4294967295LL,
+           "Seed of the random source, 0 to 4294967295 (default: a fresh one)");
   app.add_option("--screenshot", o.screenshot, "Render --frames frames, write this PNG and exit");
-  app.add_option("--frames", o.frames, "Run this many frames of 1/60 s, then exit")
-      ->check(CLI::Range(1, 1000000));
-  app.add_option("--size", o.size, "Window size in pixels, WIDTHxHEIGHT")->capture_default_str();
+  addWhole(app, "--frames", o.frames, 1, 1000000, "Run this many frames of 1/60 s (1 to 1000000), then exit");
+  app.add_option_function<std::string>(
+         "--size",
+         [&o](const std::string& s) {
+           if (!parseSize(s, o.size))
+             throw CLI::ValidationError(
+                 "--size", "expected WIDTHxHEIGHT, each 16 to 16384, e.g. 1280x720, not \"" + s + "\"");
+         },
+         "Window size in pixels, WIDTHxHEIGHT (default 1280x720)")
+      ->type_name("WxH");
   app.add_flag("--touch-from-mouse", o.touchFromMouse, "The left mouse button also acts as a touch");
   app.add_flag("--stereo", o.stereo, "Draw side by side for a headset in every scene");
   app.add_flag("--mute", o.mute, "Open no sound device");
@@ -153,7 +195,16 @@ int main(int argc, char** argv) {
   app.add_option("--controller-db", o.controllerDb, "A game controller mapping file (gamecontrollerdb.txt)");
   app.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
   app.get_formatter()->column_width(34);
-  CLI11_PARSE(app, argc, argv);
+  app.failure_message([](const CLI::App*, const CLI::Error& e) {
+    return std::string("velora: ") + e.what() + "\nvelora: see velora --help\n";
+  });
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // --help and --version arrive here too, with a success code.
+    const int code = app.exit(e);
+    return code == 0 ? flushStdout(0) : 2;
+  }
   if (o.windowed && o.fullscreen) {
     std::cerr << "velora: --windowed and --fullscreen exclude each other\n";
     return 2;

@@ -10,7 +10,6 @@
 #include "desktop/gl.h"
 #include "desktop/meshes.h"
 #include "platform/engine.h"
-#include "state/fields.h"
 
 namespace velora::desktop {
 
@@ -218,6 +217,11 @@ struct Renderer::TextVertex {
 
 struct Renderer::Impl {
   GLuint meshProgram = 0, skyProgram = 0, textProgram = 0;
+  // Locations of the uniforms that change per draw; the others are set once.
+  struct {
+    GLint viewProj, lightDir, camPos, fog, viewport;
+  } mesh{};
+  GLint skyViewport = -1, textMvp = -1;
   GLuint skyVao = 0;
   GLuint instanceVbo = 0;
   GLsizeiptr instanceCapacity = 0;
@@ -268,6 +272,23 @@ bool Renderer::init(std::string& error) {
   d.skyProgram = program(kSkyVs, head + kSkyFunc + kSkyFs, error);
   d.textProgram = program(kTextVs, kTextFs, error);
   if (!error.empty()) return false;
+
+  auto at = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
+  const GLuint m = d.meshProgram;
+  d.mesh = {at(m, "uViewProj"), at(m, "uLightDir"), at(m, "uCamPos"), at(m, "uFog"), at(m, "uViewport")};
+  d.skyViewport = at(d.skyProgram, "uViewport");
+  d.textMvp = at(d.textProgram, "uMvp");
+  glUseProgram(m);
+  glUniform3fv(at(m, "uAmbient"), 1, glm::value_ptr(kAmbient));
+  for (GLuint p : {m, d.skyProgram}) {
+    glUseProgram(p);
+    glUniform3fv(at(p, "uSkyTop"), 1, glm::value_ptr(kSkyTop));
+    glUniform3fv(at(p, "uSkyBottom"), 1, glm::value_ptr(kSkyBottom));
+  }
+  glUseProgram(d.textProgram);
+  glUniform4fv(at(d.textProgram, "uOutlineColor"), 1, glm::value_ptr(kOutline));
+  glUniform1i(at(d.textProgram, "uAtlas"), 0);
+  glUseProgram(0);
 
   glGenVertexArrays(1, &d.skyVao);
   glGenBuffers(1, &d.instanceVbo);
@@ -387,9 +408,7 @@ void Renderer::drawText(const std::vector<TextVertex>& vertices, const glm::mat4
   if (vertices.empty()) return;
   Impl& d = *impl_;
   glUseProgram(d.textProgram);
-  glUniformMatrix4fv(glGetUniformLocation(d.textProgram, "uMvp"), 1, GL_FALSE, glm::value_ptr(mvp));
-  glUniform4fv(glGetUniformLocation(d.textProgram, "uOutlineColor"), 1, glm::value_ptr(kOutline));
-  glUniform1i(glGetUniformLocation(d.textProgram, "uAtlas"), 0);
+  glUniformMatrix4fv(d.textMvp, 1, GL_FALSE, glm::value_ptr(mvp));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, d.atlas);
   glBindVertexArray(d.textVao);
@@ -439,19 +458,16 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
   const glm::vec3 right(glm::inverse(cam.view) * glm::vec4(1, 0, 0, 0));
   // One light from above and behind the camera.
   const glm::vec3 lightDir = glm::normalize(up * 1.0f - forward * 0.6f + right * 0.3f);
-  // The fog pulls in as the course speeds up.
-  const float speed = std::clamp(state::gamestart.speed, 1.0f, 4.2f);
-  const glm::vec2 fog(380.0f - 15.0f * (speed - 1.0f), 950.0f - 60.0f * (speed - 1.0f));
+  const RenderSettings& look = engine.renderSettings();
+  const glm::vec2 fog(look.fogStart, std::max(look.fogEnd, look.fogStart + 1e-3f));
 
   // Sky.
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
+  const glm::vec4 viewport(vp);
   glUseProgram(d.skyProgram);
-  glUniform3fv(glGetUniformLocation(d.skyProgram, "uSkyTop"), 1, glm::value_ptr(kSkyTop));
-  glUniform3fv(glGetUniformLocation(d.skyProgram, "uSkyBottom"), 1, glm::value_ptr(kSkyBottom));
-  glUniform4f(glGetUniformLocation(d.skyProgram, "uViewport"), static_cast<float>(vp.x),
-              static_cast<float>(vp.y), static_cast<float>(vp.z), static_cast<float>(vp.w));
+  glUniform4fv(d.skyViewport, 1, glm::value_ptr(viewport));
   glBindVertexArray(d.skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
@@ -461,53 +477,47 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
   d.transparent.clear();
   d.worldText.clear();
   d.screenText.clear();
-  for (ObjectId id : world.objects()) {
+  for (ObjectId id : engine.rendered()) {
     const GameObject* o = world.get(id);
-    if (!o || (!o->renderer && !o->text)) continue;
-    if (!world.activeInScene(id)) continue;
-    const velora::Renderer* r = o->renderer ? &*o->renderer : nullptr;
-    const bool meshless = !r || r->mesh.empty();
-    if (r && r->enabled && !r->mesh.empty()) {
-      const int mesh = meshIndex(r->mesh);
-      if (mesh >= 0) {
-        Instance in{world.localToWorld(id), r->color, r->textureOffset};
-        if (r->color.w >= 0.999f) {
-          d.opaque.emplace_back(mesh, in);
-        } else if (r->color.w > 0.0f) {
-          const glm::vec4 c = cam.view * in.model[3];
-          d.transparent.push_back({mesh, c.z, in});
-        }
-      }
+    if (!o || !world.activeInScene(id)) continue;
+    const velora::Renderer& r = *o->renderer;
+    if (!r.enabled || r.mesh.empty()) continue;
+    const int mesh = meshIndex(r.mesh);
+    if (mesh < 0) continue;
+    Instance in{world.localToWorld(id), r.color, r.textureOffset};
+    if (r.color.w >= 0.999f) {
+      d.opaque.emplace_back(mesh, in);
+    } else if (r.color.w > 0.0f) {
+      const glm::vec4 c = cam.view * in.model[3];
+      d.transparent.push_back({mesh, c.z, in});
     }
-    if (o->text && !o->text->text.empty()) {
-      // A renderer without a mesh is the label's own: its colour and switch.
-      if (meshless && r && !r->enabled) continue;
-      const glm::vec4 color = meshless && r ? r->color : glm::vec4(1.0f);
-      if (o->text->screen) {
-        const Vec3 p = world.position(id);
-        const float h = kScreenLabelHeight * static_cast<float>(vp.w) * world.lossyScale(id).y;
-        glm::mat4 place(1.0f);
-        place[0][0] = h;
-        place[1][1] = h;
-        place[3] = glm::vec4(p.x * static_cast<float>(vp.z), p.y * static_cast<float>(vp.w), 0, 1);
-        addText(d.screenText, o->text->text, place, color, glm::clamp(glm::vec2(p.x, p.y), 0.0f, 1.0f), 1.0f);
-      } else {
-        addText(d.worldText, o->text->text, world.localToWorld(id), color, glm::vec2(0.5f), 1.0f);
-      }
+  }
+  for (ObjectId id : engine.labelled()) {
+    const GameObject* o = world.get(id);
+    if (!o || o->text->text.empty() || !world.activeInScene(id)) continue;
+    // A renderer without a mesh is the label's own: its colour and switch.
+    const velora::Renderer* own = o->renderer && o->renderer->mesh.empty() ? &*o->renderer : nullptr;
+    if (own && !own->enabled) continue;
+    const glm::vec4 color = own ? own->color : glm::vec4(1.0f);
+    if (o->text->screen) {
+      const Vec3 p = world.position(id);
+      const float h = kScreenLabelHeight * static_cast<float>(vp.w) * world.lossyScale(id).y;
+      glm::mat4 place(1.0f);
+      place[0][0] = h;
+      place[1][1] = h;
+      place[3] = glm::vec4(p.x * static_cast<float>(vp.z), p.y * static_cast<float>(vp.w), 0, 1);
+      addText(d.screenText, o->text->text, place, color, glm::clamp(glm::vec2(p.x, p.y), 0.0f, 1.0f), 1.0f);
+    } else {
+      addText(d.worldText, o->text->text, world.localToWorld(id), color, glm::vec2(0.5f), 1.0f);
     }
   }
 
   glUseProgram(d.meshProgram);
-  const GLuint p = d.meshProgram;
-  glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3fv(glGetUniformLocation(p, "uLightDir"), 1, glm::value_ptr(lightDir));
-  glUniform3fv(glGetUniformLocation(p, "uAmbient"), 1, glm::value_ptr(kAmbient));
-  glUniform3fv(glGetUniformLocation(p, "uCamPos"), 1, glm::value_ptr(cam.position));
-  glUniform2fv(glGetUniformLocation(p, "uFog"), 1, glm::value_ptr(fog));
-  glUniform3fv(glGetUniformLocation(p, "uSkyTop"), 1, glm::value_ptr(kSkyTop));
-  glUniform3fv(glGetUniformLocation(p, "uSkyBottom"), 1, glm::value_ptr(kSkyBottom));
-  glUniform4f(glGetUniformLocation(p, "uViewport"), static_cast<float>(vp.x), static_cast<float>(vp.y),
-              static_cast<float>(vp.z), static_cast<float>(vp.w));
+  glUniformMatrix4fv(d.mesh.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3fv(d.mesh.lightDir, 1, glm::value_ptr(lightDir));
+  glUniform3fv(d.mesh.camPos, 1, glm::value_ptr(cam.position));
+  glUniform2fv(d.mesh.fog, 1, glm::value_ptr(fog));
+  glUniform4fv(d.mesh.viewport, 1, glm::value_ptr(viewport));
 
   // Opaque: one instanced draw per mesh. Both faces are drawn (flat quads
   // and scaled-to-mirror objects stay visible); the depth test hides the rest.

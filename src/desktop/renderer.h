@@ -1,9 +1,11 @@
 #pragma once
 // The OpenGL 3.3 renderer: draws every object with an enabled renderer in its
 // mesh, colour and scrolling procedural texture, lit by one light, fogged into
-// the navy-to-violet sky; repeated meshes are drawn instanced, transparent
-// objects blended after the opaque ones, back to front. Then 3D and screen text
-// labels, then a 2D overlay (the ad simulator) in pixels.
+// the navy-to-violet sky over the distances of the engine's RenderSettings;
+// repeated meshes are drawn instanced, transparent objects blended after the
+// opaque ones, back to front. Then 3D and screen text labels, then a 2D overlay
+// (the ad simulator) in pixels. It knows no game rule: what it draws comes from
+// the engine's parts and settings only.
 //
 // Camera: the engine's main camera looks along its own +z with own +x to the
 // right and own +y up, the same mapping as Engine::screenRay, so what is drawn

@@ -8,9 +8,22 @@ namespace velora::desktop {
 
 namespace {
 
-bool initVideo(std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+bool drawsOffscreen() { return std::string(SDL_GetCurrentVideoDriver()) == "offscreen"; }
+
+bool initVideo(bool offscreen, bool& offscreenOnly, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    if (offscreen || !drawsOffscreen()) return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = "no display to show a window on (SDL offers only its offscreen driver)";
+    offscreenOnly = true;
+    return false;
+  }
   const std::string first = SDL_GetError();
+  if (!offscreen) {
+    error = "no display (" + first + ")";
+    offscreenOnly = true;
+    return false;
+  }
   // No display: try the offscreen driver before giving up.
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
@@ -48,11 +61,16 @@ SDL_Window* createWindow(const WindowOptions& o, SDL_GLContext& context, std::st
 } // namespace
 
 bool Window::open(const WindowOptions& o, std::string& error) {
-  if (!initVideo(error)) return false;
+  offscreenOnly_ = false;
+  if (!initVideo(o.offscreen, offscreenOnly_, error)) return false;
   sdlStarted_ = true;
   window_ = createWindow(o, context_, error);
-  if (!window_ && std::string(SDL_GetCurrentVideoDriver()) != "offscreen") {
+  if (!window_ && !drawsOffscreen()) {
     // A display without usable OpenGL (a remote X server, say): draw offscreen.
+    if (!o.offscreen) {
+      offscreenOnly_ = true;
+      return false;
+    }
     std::cerr << "velora: " << error << "; drawing offscreen\n";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);

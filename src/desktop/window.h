@@ -1,6 +1,7 @@
 #pragma once
 // The SDL window and its OpenGL 3.3 core context. Without a display SDL's
-// offscreen driver is used (EGL on Mesa), so screenshots need no X server.
+// offscreen driver is used (EGL on Mesa) when the options allow it, so
+// screenshots and tests need no X server.
 #include <string>
 
 #include <SDL2/SDL.h>
@@ -12,6 +13,7 @@ struct WindowOptions {
   glm::ivec2 size{1280, 720};
   bool fullscreen = false;
   bool vsync = true;
+  bool offscreen = true; // may draw offscreen when there is no display to show on
   std::string title = "Velora";
 };
 
@@ -24,6 +26,8 @@ public:
 
   // False with a message in `error`; SDL is shut down again then.
   bool open(const WindowOptions& options, std::string& error);
+  // After a failed open(): only offscreen drawing would have worked.
+  bool offscreenOnly() const { return offscreenOnly_; }
   void toggleFullscreen();
   bool fullscreen() const;
   void swap();
@@ -40,6 +44,7 @@ private:
   SDL_GLContext context_ = nullptr;
   bool vsync_ = false;
   bool sdlStarted_ = false;
+  bool offscreenOnly_ = false;
 };
 
 } // namespace velora::desktop

@@ -11,44 +11,13 @@ namespace velora {
 
 namespace {
 
-using Json = nlohmann::json;
-
-[[noreturn]] void fail(const std::string& where, const std::string& what) { throw SceneError(where, what); }
-
-void onlyKeys(const Json& j, const std::string& where, std::initializer_list<const char*> keys) {
-  if (!j.is_object()) fail(where, "expected an object");
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; }))
-      fail(where + "." + it.key(), "unknown key");
-}
-
-float number(const Json& j, const std::string& where) {
-  if (!j.is_number()) fail(where, "expected a number");
-  const double v = j.get<double>();
-  if (!std::isfinite(static_cast<float>(v))) fail(where, "number out of range");
-  return static_cast<float>(v);
-}
-
-std::string text(const Json& j, const std::string& where) {
-  if (!j.is_string() || j.get<std::string>().empty()) fail(where, "expected a non-empty string");
-  return j.get<std::string>();
-}
-
-template <int N> glm::vec<N, float> vec(const Json& j, const std::string& where) {
-  static const char* const shapes[] = {"", "", "[u, v]", "[x, y, z]", "[r, g, b, a]"};
-  if (!j.is_array() || j.size() != N) fail(where, std::string("expected ") + shapes[N]);
-  glm::vec<N, float> v;
-  for (int i = 0; i < N; ++i) v[i] = number(j[i], where + "[" + std::to_string(i) + "]");
-  return v;
-}
-
-AnimationClip::Pose pose(const Json& j, const std::string& where) {
-  onlyKeys(j, where, {"position", "euler", "scale", "color"});
+AnimationClip::Pose pose(const JsonReader& j) {
+  j.onlyKeys({"position", "euler", "scale", "color"});
   AnimationClip::Pose p;
-  if (j.contains("position")) p.position = vec<3>(j["position"], where + ".position");
-  if (j.contains("euler")) p.euler = vec<3>(j["euler"], where + ".euler");
-  if (j.contains("scale")) p.scale = vec<3>(j["scale"], where + ".scale");
-  if (j.contains("color")) p.color = vec<4>(j["color"], where + ".color");
+  if (j.has("position")) p.position = j["position"].vec<3>();
+  if (j.has("euler")) p.euler = j["euler"].vec<3>();
+  if (j.has("scale")) p.scale = j["scale"].vec<3>();
+  if (j.has("color")) p.color = j["color"].vec<4>("[r, g, b, a]");
   return p;
 }
 
@@ -60,116 +29,117 @@ unsigned channels(const AnimationClip::Key& k) {
   return (k.offset ? 1u : 0u) | (k.turn ? 2u : 0u) | (k.scale ? 4u : 0u) | (k.color ? 8u : 0u);
 }
 
-std::string parameter(const Json& j, const std::string& where, bool& negated) {
-  std::string s = text(j, where);
+std::string parameter(const JsonReader& j, bool& negated) {
+  std::string s = j.name();
   negated = s[0] == '!';
   if (negated) s.erase(0, 1);
-  if (s.empty()) fail(where, "expected a parameter name");
+  if (s.empty()) j.fail("expected a parameter name");
   return s;
 }
 
-AnimationClip clip(const Json& j, const std::string& where, const ComponentRegistry* registry) {
-  onlyKeys(j, where,
-           {"name", "target", "rate", "speed", "when", "move", "rotate", "grow", "scroll", "on", "off",
-            "blend", "keys", "events", "length", "loop"});
-  AnimationClip c;
-  if (!j.contains("name")) fail(where, "a clip needs a \"name\"");
-  c.name = text(j["name"], where + ".name");
-  if (j.contains("target")) {
-    const std::string t = text(j["target"], where + ".target");
-    std::size_t start = 0;
-    while (start <= t.size()) {
-      const std::size_t slash = std::min(t.find('/', start), t.size());
-      if (slash == start) fail(where + ".target", "expected child names separated by '/'");
-      c.target.push_back(t.substr(start, slash - start));
-      start = slash + 1;
-    }
+std::vector<std::string> targetPath(const JsonReader& j) {
+  const std::string t = j.name();
+  std::vector<std::string> path;
+  std::size_t start = 0;
+  while (start <= t.size()) {
+    const std::size_t slash = std::min(t.find('/', start), t.size());
+    if (slash == start) j.fail("expected child names separated by '/'");
+    path.push_back(t.substr(start, slash - start));
+    start = slash + 1;
   }
-  if (j.contains("rate")) {
-    bool negated = false;
-    c.rate = parameter(j["rate"], where + ".rate", negated);
-    if (negated) fail(where + ".rate", "a rate names a float parameter");
-  }
-  if (j.contains("speed")) c.speed = number(j["speed"], where + ".speed");
-  if (j.contains("when")) c.when = parameter(j["when"], where + ".when", c.whenNot);
-  if (j.contains("move")) c.move = vec<3>(j["move"], where + ".move");
-  if (j.contains("rotate")) c.rotate = vec<3>(j["rotate"], where + ".rotate");
-  if (j.contains("grow")) c.grow = vec<3>(j["grow"], where + ".grow");
-  if (j.contains("scroll")) c.scroll = vec<2>(j["scroll"], where + ".scroll");
+  return path;
+}
 
-  if (j.contains("on") != j.contains("off")) fail(where, "a pose needs both \"on\" and \"off\"");
-  if (j.contains("on")) {
-    if (c.when.empty()) fail(where, "a pose (\"on\"/\"off\") needs a \"when\" parameter");
-    c.on = pose(j["on"], where + ".on");
-    c.off = pose(j["off"], where + ".off");
-    if (channels(*c.on) != channels(*c.off)) fail(where, "\"on\" and \"off\" must set the same properties");
+AnimationClip::Key key(const JsonReader& j) {
+  j.onlyKeys({"at", "offset", "turn", "scale", "color"});
+  AnimationClip::Key k;
+  k.at = j["at"].number();
+  if (j.has("offset")) k.offset = j["offset"].vec<3>();
+  if (j.has("turn")) k.turn = j["turn"].vec<3>();
+  if (j.has("scale")) k.scale = j["scale"].vec<3>();
+  if (j.has("color")) k.color = j["color"].vec<4>("[r, g, b, a]");
+  if (channels(k) == 0) j.fail("a key sets \"offset\", \"turn\", \"scale\" or \"color\"");
+  return k;
+}
+
+AnimationClip::Event event(const JsonReader& j, const ComponentRegistry* registry) {
+  j.onlyKeys({"at", "call"});
+  AnimationClip::Event e;
+  if (!j.has("at") || !j.has("call")) j.fail("an event needs \"at\" and \"call\"");
+  const JsonReader at = j["at"];
+  e.at = at.number();
+  if (e.at < 0.0f) at.fail("expected a time of 0 or more");
+  const JsonReader call = j["call"];
+  const std::string c = call.name();
+  const std::size_t dot = c.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == c.size())
+    call.fail("expected \"COMPONENT.OPERATION\"");
+  e.type = c.substr(0, dot);
+  e.op = c.substr(dot + 1);
+  if (registry) {
+    const ComponentType* type = registry->find(e.type);
+    if (!type) call.fail("unknown component \"" + e.type + "\"");
+    if (!type->op(e.op)) call.fail("component \"" + e.type + "\" has no operation \"" + e.op + "\"");
   }
-  if (j.contains("blend")) {
-    c.blend = number(j["blend"], where + ".blend");
-    if (c.blend < 0.0f) fail(where + ".blend", "expected a number of seconds, 0 or more");
+  return e;
+}
+
+AnimationClip clip(const JsonReader& j, const ComponentRegistry* registry) {
+  j.onlyKeys({"name", "target", "rate", "speed", "when", "move", "rotate", "grow", "scroll", "on", "off",
+              "blend", "keys", "events", "length", "loop"});
+  AnimationClip c;
+  c.name = j["name"].name();
+  if (j.has("target")) c.target = targetPath(j["target"]);
+  if (j.has("rate")) {
+    bool negated = false;
+    c.rate = parameter(j["rate"], negated);
+    if (negated) j["rate"].fail("a rate names a float parameter");
   }
+  j.optional("speed", c.speed);
+  if (j.has("when")) c.when = parameter(j["when"], c.whenNot);
+  if (j.has("move")) c.move = j["move"].vec<3>();
+  if (j.has("rotate")) c.rotate = j["rotate"].vec<3>();
+  if (j.has("grow")) c.grow = j["grow"].vec<3>();
+  if (j.has("scroll")) c.scroll = j["scroll"].vec<2>("[u, v]");
+
+  if (j.has("on") != j.has("off")) j.fail("a pose needs both \"on\" and \"off\"");
+  if (j.has("on")) {
+    if (c.when.empty()) j.fail("a pose (\"on\"/\"off\") needs a \"when\" parameter");
+    c.on = pose(j["on"]);
+    c.off = pose(j["off"]);
+    if (channels(*c.on) != channels(*c.off)) j.fail("\"on\" and \"off\" must set the same properties");
+  }
+  j.optional("blend", c.blend);
+  if (c.blend < 0.0f) j["blend"].fail("expected a number of seconds, 0 or more");
 
   float last = 0.0f;
-  if (j.contains("keys")) {
-    const Json& ks = j["keys"];
-    if (!ks.is_array() || ks.empty()) fail(where + ".keys", "expected an array of keys");
-    for (std::size_t i = 0; i < ks.size(); ++i) {
-      const std::string w = where + ".keys[" + std::to_string(i) + "]";
-      onlyKeys(ks[i], w, {"at", "offset", "turn", "scale", "color"});
-      AnimationClip::Key k;
-      if (!ks[i].contains("at")) fail(w, "a key needs \"at\"");
-      k.at = number(ks[i]["at"], w + ".at");
+  if (j.has("keys")) {
+    const JsonReader ks = j["keys"];
+    if (ks.array() == 0) ks.fail("expected an array of keys");
+    ks.eachElement([&](std::size_t i, const JsonReader& kj) {
+      const AnimationClip::Key k = key(kj);
       if (k.at < 0.0f || (i > 0 && k.at <= c.keys.back().at))
-        fail(w + ".at", "keys must be in increasing time, from 0");
-      if (ks[i].contains("offset")) k.offset = vec<3>(ks[i]["offset"], w + ".offset");
-      if (ks[i].contains("turn")) k.turn = vec<3>(ks[i]["turn"], w + ".turn");
-      if (ks[i].contains("scale")) k.scale = vec<3>(ks[i]["scale"], w + ".scale");
-      if (ks[i].contains("color")) k.color = vec<4>(ks[i]["color"], w + ".color");
-      if (channels(k) == 0) fail(w, "a key sets \"offset\", \"turn\", \"scale\" or \"color\"");
-      if (i > 0 && channels(k) != channels(c.keys[0])) fail(w, "every key must set the same properties");
+        kj["at"].fail("keys must be in increasing time, from 0");
+      if (i > 0 && channels(k) != channels(c.keys[0])) kj.fail("every key must set the same properties");
       c.keys.push_back(k);
       last = k.at;
-    }
+    });
   }
-  if (j.contains("events")) {
-    const Json& es = j["events"];
-    if (!es.is_array()) fail(where + ".events", "expected an array of events");
-    for (std::size_t i = 0; i < es.size(); ++i) {
-      const std::string w = where + ".events[" + std::to_string(i) + "]";
-      onlyKeys(es[i], w, {"at", "call"});
-      AnimationClip::Event e;
-      if (!es[i].contains("at") || !es[i].contains("call")) fail(w, "an event needs \"at\" and \"call\"");
-      e.at = number(es[i]["at"], w + ".at");
-      if (e.at < 0.0f) fail(w + ".at", "expected a time of 0 or more");
-      const std::string call = text(es[i]["call"], w + ".call");
-      const std::size_t dot = call.find('.');
-      if (dot == std::string::npos || dot == 0 || dot + 1 == call.size())
-        fail(w + ".call", "expected \"COMPONENT.OPERATION\"");
-      e.type = call.substr(0, dot);
-      e.op = call.substr(dot + 1);
-      if (registry) {
-        const ComponentType* type = registry->find(e.type);
-        if (!type) fail(w + ".call", "unknown component \"" + e.type + "\"");
-        if (!type->op(e.op))
-          fail(w + ".call", "component \"" + e.type + "\" has no operation \"" + e.op + "\"");
-      }
-      c.events.push_back(std::move(e));
+  if (j.has("events"))
+    j["events"].eachElement([&](std::size_t, const JsonReader& ej) {
+      c.events.push_back(event(ej, registry));
       last = std::max(last, c.events.back().at);
-    }
-  }
+    });
   c.length = last;
-  if (j.contains("length")) {
-    c.length = number(j["length"], where + ".length");
-    if (c.length < last) fail(where + ".length", "shorter than the clip's last key or event");
+  if (j.has("length")) {
+    c.length = j["length"].number();
+    if (c.length < last) j["length"].fail("shorter than the clip's last key or event");
   }
-  if (j.contains("loop")) {
-    if (!j["loop"].is_boolean()) fail(where + ".loop", "expected true or false");
-    c.loop = j["loop"].get<bool>();
-  }
+  j.optional("loop", c.loop);
   if ((!c.keys.empty() || !c.events.empty()) && c.loop && c.length <= 0.0f)
-    fail(where + ".length", "a looping timeline needs a length above 0");
+    throw SceneError(j.where() + ".length", "a looping timeline needs a length above 0");
   if (!c.move && !c.rotate && !c.grow && !c.scroll && !c.on && c.keys.empty() && c.events.empty())
-    fail(where, "a clip needs something to do (move, rotate, grow, scroll, on/off, keys or events)");
+    j.fail("a clip needs something to do (move, rotate, grow, scroll, on/off, keys or events)");
   return c;
 }
 
@@ -321,37 +291,27 @@ void stepClip(Engine& engine, ObjectId self, Animator& a, const AnimationClip& c
 
 } // namespace
 
-AnimationClipSet parseAnimator(const nlohmann::json& j, const std::string& where,
+AnimationClipSet parseAnimator(const nlohmann::json& description, const std::string& where,
                                const ComponentRegistry* registry) {
   AnimationClipSet set;
-  if (j.is_boolean()) return set;
-  onlyKeys(j, where, {"floats", "bools", "clips"});
-  if (j.contains("floats")) {
-    const Json& fs = j["floats"];
-    if (!fs.is_object()) fail(where + ".floats", "expected an object of parameter: number");
-    for (auto it = fs.begin(); it != fs.end(); ++it)
-      set.floats[it.key()] = number(it.value(), where + ".floats." + it.key());
-  }
-  if (j.contains("bools")) {
-    const Json& bs = j["bools"];
-    if (!bs.is_object()) fail(where + ".bools", "expected an object of parameter: true or false");
-    for (auto it = bs.begin(); it != bs.end(); ++it) {
-      if (!it.value().is_boolean()) fail(where + ".bools." + it.key(), "expected true or false");
-      set.bools[it.key()] = it.value().get<bool>();
-    }
-  }
-  if (j.contains("clips")) {
-    const Json& cs = j["clips"];
-    if (!cs.is_array()) fail(where + ".clips", "expected an array of clips");
-    for (std::size_t i = 0; i < cs.size(); ++i) {
-      const std::string w = where + ".clips[" + std::to_string(i) + "]";
-      AnimationClip c = clip(cs[i], w, registry);
-      if (c.name.find('/') != std::string::npos) fail(w + ".name", "a clip name has no '/'");
+  if (description.is_boolean()) return set;
+  const JsonReader j(description, where);
+  j.onlyKeys({"floats", "bools", "clips"});
+  if (j.has("floats"))
+    j["floats"].eachMember(
+        [&](const std::string& name, const JsonReader& v) { set.floats[name] = v.number(); });
+  if (j.has("bools"))
+    j["bools"].eachMember(
+        [&](const std::string& name, const JsonReader& v) { set.bools[name] = v.boolean(); });
+  if (j.has("clips"))
+    j["clips"].eachElement([&](std::size_t, const JsonReader& cj) {
+      AnimationClip c = clip(cj, registry);
+      const JsonReader name = cj["name"];
+      if (c.name.find('/') != std::string::npos) name.fail("a clip name has no '/'");
       for (const AnimationClip& other : set.clips)
-        if (other.name == c.name) fail(w + ".name", "another clip is named \"" + c.name + "\"");
+        if (other.name == c.name) name.fail("another clip is named \"" + c.name + "\"");
       set.clips.push_back(std::move(c));
-    }
-  }
+    });
   return set;
 }
 

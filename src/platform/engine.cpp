@@ -149,10 +149,15 @@ template <class F> void Engine::forComponents(ObjectId id, unsigned handler, F&&
 // ---------------------------------------------------------------- physics
 
 void Engine::physicsSteps() {
+  // A zero or denormal step would take (next to) nothing off the accumulator.
+  if (!std::isnormal(physicsStep) || physicsStep < 0.0f)
+    throw std::runtime_error("a physics step of " + formatNumber(physicsStep) +
+                             " s: the step length must be above 0 (a normal 32-bit float)");
   accumulator_ += frameDt_;
   // Time is never capped, but a frame that would take billions of steps is an
-  // input error rather than something to grind through.
-  if (accumulator_ > kMaxStepsPerFrame * static_cast<double>(physicsStep))
+  // input error rather than something to grind through. The bound counts the
+  // rounding allowance too, so the loop below runs at most that many times.
+  if (accumulator_ + kTimeEpsilon > kMaxStepsPerFrame * static_cast<double>(physicsStep))
     throw std::runtime_error("a frame of " + formatNumber(frameDt_) + " s would need more than " +
                              std::to_string(kMaxStepsPerFrame) + " physics steps");
   while (accumulator_ >= physicsStep - kTimeEpsilon) {
@@ -312,6 +317,8 @@ ObjectId Engine::build(const ObjectDef& def, ObjectId parent, Built& out) {
   if (o.rigidbody) bodies_.push_back(id);
   if (o.animator && o.animator->clips) animated_.push_back(id);
   if (o.camera) cameras_.push_back(id);
+  if (o.renderer) rendered_.push_back(id);
+  if (o.text) labelled_.push_back(id);
   out.objects.push_back(id);
   for (const ComponentDef& cd : def.components) {
     std::unique_ptr<Component> c = cd.type->make();
@@ -420,6 +427,8 @@ void Engine::kill(const std::vector<ObjectId>& roots) {
   std::erase_if(bodies_, gone);
   std::erase_if(animated_, gone);
   std::erase_if(cameras_, gone);
+  std::erase_if(rendered_, gone);
+  std::erase_if(labelled_, gone);
   if (pressed_ && gone(pressed_)) pressed_ = {};
   world_.collect();
 }
@@ -438,6 +447,7 @@ void Engine::applySceneLoad() {
   }
   kill(doomed); // queued destroys of these are dropped as they come due; kept objects keep theirs
   sceneName_ = scene->name;
+  render_ = {};
   Built built;
   for (const ObjectDef& def : scene->objects) build(def, {}, built);
   setFields(built);

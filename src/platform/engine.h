@@ -34,6 +34,15 @@ struct GlobalSettings {
   bool quit = false;
 };
 
+// How a scene is drawn, for any front-end. Each scene load starts from these
+// defaults; components may change them while the scene runs.
+struct RenderSettings {
+  // Linear fog into the sky: none up to fogStart, full at fogEnd (distances
+  // from the camera; an end at or before the start is a hard edge there).
+  float fogStart = 380.0f;
+  float fogEnd = 950.0f;
+};
+
 struct Ray {
   Vec3 origin;
   Vec3 direction;
@@ -59,13 +68,15 @@ public:
   float deltaTime() const { return inPhysics_ ? physicsStep : frameDt_; }
   double time() const { return scaledTime_; }
   std::uint64_t frameCount() const { return frameCount_; }
-  float physicsStep = 0.02f;
+  float physicsStep = 0.02f; // above 0; a frame throws std::runtime_error otherwise
 
   GlobalSettings& settings() { return settings_; }
   void setTimeScale(float s) { settings_.timeScale = s; }
   void setVolume(float v);
   void setAudioPaused(bool p);
   void quit() { settings_.quit = true; }
+  RenderSettings& renderSettings() { return render_; }
+  const RenderSettings& renderSettings() const { return render_; }
 
   // Input: a front-end writes wantedInput; components read input().
   InputState wantedInput;
@@ -74,6 +85,10 @@ public:
   World& world() { return world_; }
   // Objects whose animation controller has clips, in scene order.
   const std::vector<ObjectId>& animated() const { return animated_; }
+  // Objects with a renderer part, and objects with a text label, in scene order:
+  // what a front-end draws.
+  const std::vector<ObjectId>& rendered() const { return rendered_; }
+  const std::vector<ObjectId>& labelled() const { return labelled_; }
   const World& world() const { return world_; }
   ObjRef ref(ObjectId id) { return ObjRef(this, id); }
   ObjRef find(const std::string& name) { return ref(world_.find(name)); }
@@ -169,6 +184,7 @@ private:
   World world_;
   Input input_;
   GlobalSettings settings_;
+  RenderSettings render_;
   std::unique_ptr<physics::TriggerWorld> triggers_;
 
   std::string sceneName_;
@@ -190,6 +206,8 @@ private:
   std::vector<ObjectId> bodies_;
   std::vector<ObjectId> animated_;
   std::vector<ObjectId> cameras_;
+  std::vector<ObjectId> rendered_;
+  std::vector<ObjectId> labelled_;
   std::vector<RoutineSlot> routines_;
   std::vector<PendingDestroy> timedDestroys_;
   std::vector<ObjectId> frameDestroys_;

@@ -16,12 +16,6 @@ Json floatJson(float v) {
   return std::strtod(buf, nullptr);
 }
 
-bool isInt32(const Json& j) {
-  if (!j.is_number()) return false;
-  const double d = j.get<double>();
-  return d >= -2147483648.0 && d <= 2147483647.0 && d == std::floor(d);
-}
-
 const std::string& prefabName(const Prefab* p) {
   static const std::string empty;
   return p ? p->name : empty;

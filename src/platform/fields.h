@@ -7,11 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_read.h"
 #include "platform/objref.h"
 
 namespace velora {
-
-using Json = nlohmann::json;
 
 enum class FieldKind { Float, Int, Bool, String, Vec3, Color, Object, Template, Clip };
 
@@ -30,13 +29,10 @@ template <class T> struct FieldCodec;
 
 template <> struct FieldCodec<float> {
   static constexpr FieldKind kind = FieldKind::Float;
-  static bool check(const Json& j) { return j.is_number(); }
+  static bool check(const Json& j) { return isFloat(j); }
   static void set(float& v, const Json& j, const RefResolver&) { v = static_cast<float>(j.get<double>()); }
   static Json get(const float& v) { return floatJson(v); }
 };
-// A whole number that fits a 32-bit int (2 or 2.0, not 2.5 or 1e20).
-bool isInt32(const Json& j);
-
 template <> struct FieldCodec<int> {
   static constexpr FieldKind kind = FieldKind::Int;
   static bool check(const Json& j) { return isInt32(j); }
@@ -59,7 +55,7 @@ template <int N> struct VectorCodec {
   static bool check(const Json& j) {
     if (!j.is_array() || j.size() != N) return false;
     for (const Json& e : j)
-      if (!e.is_number()) return false;
+      if (!isFloat(e)) return false;
     return true;
   }
   template <class V> static void set(V& v, const Json& j, const RefResolver&) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 #include "platform/animation.h"
@@ -12,68 +11,47 @@ namespace velora {
 
 namespace {
 
-void fail(const std::string& where, const std::string& what) { throw SceneError(where, what); }
-
-Vec3 vec3(const Json& j, const std::string& where) {
-  if (!FieldCodec<Vec3>::check(j)) fail(where, "expected [x, y, z]");
-  return {static_cast<float>(j[0].get<double>()), static_cast<float>(j[1].get<double>()),
-          static_cast<float>(j[2].get<double>())};
-}
-
-bool boolean(const Json& j, const std::string& where) {
-  if (!j.is_boolean()) fail(where, "expected true or false");
-  return j.get<bool>();
-}
-
-float number(const Json& j, const std::string& where) {
-  if (!j.is_number()) fail(where, "expected a number");
-  return static_cast<float>(j.get<double>());
-}
-
-std::string text(const Json& j, const std::string& where) {
-  if (!j.is_string()) fail(where, "expected a string");
-  return j.get<std::string>();
-}
-
-void onlyKeys(const Json& j, const std::string& where, std::initializer_list<const char*> keys) {
-  if (!j.is_object()) fail(where, "expected an object");
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; }))
-      fail(where + "." + it.key(), "unknown key");
-}
-
-Collider collider(const Json& j, const std::string& where) {
-  onlyKeys(j, where, {"box", "sphere", "center", "enabled"});
+Collider collider(const JsonReader& j) {
+  j.onlyKeys({"box", "sphere", "center", "enabled"});
   Collider c;
-  if (j.contains("box") == j.contains("sphere")) fail(where, "a collider has either \"box\" or \"sphere\"");
-  if (j.contains("box")) {
+  if (j.has("box") == j.has("sphere")) j.fail("a collider has either \"box\" or \"sphere\"");
+  if (j.has("box")) {
     c.shape.sphere = false;
-    c.shape.size = vec3(j["box"], where + ".box");
+    c.shape.size = j["box"].vec<3>();
   } else {
     c.shape.sphere = true;
-    c.shape.radius = number(j["sphere"], where + ".sphere");
+    c.shape.radius = j["sphere"].number();
   }
-  if (j.contains("center")) c.shape.center = vec3(j["center"], where + ".center");
-  if (j.contains("enabled")) c.enabled = boolean(j["enabled"], where + ".enabled");
+  j.optional("center", c.shape.center);
+  j.optional("enabled", c.enabled);
   return c;
 }
 
-Renderer renderer(const Json& j, const std::string& where) {
-  onlyKeys(j, where, {"mesh", "color", "enabled", "texture_offset"});
+Renderer renderer(const JsonReader& j) {
+  j.onlyKeys({"mesh", "color", "enabled", "texture_offset"});
   Renderer r;
-  if (j.contains("mesh")) r.mesh = text(j["mesh"], where + ".mesh");
-  if (j.contains("color")) {
-    if (!FieldCodec<Color>::check(j["color"])) fail(where + ".color", "expected [r, g, b, a]");
-    for (int i = 0; i < 4; ++i) r.color[i] = static_cast<float>(j["color"][i].get<double>());
-  }
-  if (j.contains("enabled")) r.enabled = boolean(j["enabled"], where + ".enabled");
-  if (j.contains("texture_offset")) {
-    const Json& o = j["texture_offset"];
-    if (!o.is_array() || o.size() != 2 || !o[0].is_number() || !o[1].is_number())
-      fail(where + ".texture_offset", "expected [u, v]");
-    r.textureOffset = {o[0].get<float>(), o[1].get<float>()};
-  }
+  if (j.has("mesh")) r.mesh = j["mesh"].name();
+  if (j.has("color")) r.color = j["color"].vec<4>("[r, g, b, a]");
+  j.optional("enabled", r.enabled);
+  if (j.has("texture_offset")) r.textureOffset = j["texture_offset"].vec<2>("[u, v]");
   return r;
+}
+
+ComponentDef component(const JsonReader& c, const ComponentRegistry& registry) {
+  ComponentDef def;
+  def.where = c.where();
+  const JsonReader type = c["type"];
+  def.type = registry.find(type.name());
+  if (!def.type) type.fail("unknown component \"" + type.text() + "\"");
+  c.eachMember([&](const std::string& key, const JsonReader& value) {
+    if (key == "type") return;
+    const FieldInfo* f = def.type->field(key);
+    if (!f) value.fail("unknown field of component \"" + def.type->name + "\"");
+    if (!f->check(value.json()))
+      value.fail("expected " + fieldKindName(f->kind, f->array) + ", got " + excerpt(value.json()));
+    def.values.emplace_back(f, value.json());
+  });
+  return def;
 }
 
 void collectNames(const ObjectDef& o, std::set<std::string>& names) {
@@ -89,108 +67,77 @@ const Prefab* SceneDef::findTemplate(const std::string& n) const {
   return nullptr;
 }
 
-ObjectDef SceneLibrary::parseObject(const Json& j, const std::string& where) const {
-  onlyKeys(j, where,
-           {"name", "tag", "active", "position", "euler", "scale", "collider", "renderer", "text",
-            "screen_text", "animator", "audio", "rigidbody", "camera", "components", "children"});
+ObjectDef SceneLibrary::parseObject(const JsonReader& j, int depth) const {
+  if (depth > kMaxObjectDepth)
+    j.fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+  j.onlyKeys({"name", "tag", "active", "position", "euler", "scale", "collider", "renderer", "text",
+              "screen_text", "animator", "audio", "rigidbody", "camera", "components", "children"});
   ObjectDef o;
-  o.where = where;
-  if (!j.contains("name")) fail(where, "an object needs a \"name\"");
-  o.name = text(j["name"], where + ".name");
-  if (j.contains("tag")) o.tag = text(j["tag"], where + ".tag");
-  if (j.contains("active")) o.active = boolean(j["active"], where + ".active");
-  if (j.contains("position")) o.position = vec3(j["position"], where + ".position");
-  if (j.contains("euler")) o.euler = vec3(j["euler"], where + ".euler");
-  if (j.contains("scale")) o.scale = vec3(j["scale"], where + ".scale");
-  if (j.contains("collider")) o.collider = collider(j["collider"], where + ".collider");
-  if (j.contains("renderer")) o.renderer = renderer(j["renderer"], where + ".renderer");
-  if (j.contains("text") && j.contains("screen_text")) fail(where, "an object has one text label");
-  if (j.contains("text")) o.text = TextLabel{text(j["text"], where + ".text"), false};
-  if (j.contains("screen_text")) o.text = TextLabel{text(j["screen_text"], where + ".screen_text"), true};
-  if (j.contains("animator")) {
-    const Json& a = j["animator"];
-    if (a.is_boolean()) {
-      if (a.get<bool>()) o.animator = a;
-    } else if (a.is_object()) {
-      validateAnimator(a, where + ".animator", &registry_);
-      o.animator = a;
+  o.where = j.where();
+  o.name = j["name"].name();
+  if (j.has("tag")) o.tag = j["tag"].name();
+  j.optional("active", o.active);
+  j.optional("position", o.position);
+  j.optional("euler", o.euler);
+  j.optional("scale", o.scale);
+  if (j.has("collider")) o.collider = collider(j["collider"]);
+  if (j.has("renderer")) o.renderer = renderer(j["renderer"]);
+  if (j.has("text") && j.has("screen_text")) j.fail("an object has one text label");
+  if (j.has("text")) o.text = TextLabel{j["text"].text(), false};
+  if (j.has("screen_text")) o.text = TextLabel{j["screen_text"].text(), true};
+  if (j.has("animator")) {
+    const JsonReader a = j["animator"];
+    if (a.json().is_boolean()) {
+      if (a.boolean()) o.animator = a.json();
+    } else if (a.json().is_object()) {
+      validateAnimator(a.json(), a.where(), &registry_);
+      o.animator = a.json();
     } else {
-      fail(where + ".animator", "expected true or an object");
+      a.fail("expected true or an object");
     }
   }
-  if (j.contains("audio")) o.audio = boolean(j["audio"], where + ".audio");
-  if (j.contains("rigidbody")) {
-    const Json& r = j["rigidbody"];
-    const std::string w = where + ".rigidbody";
-    onlyKeys(r, w, {"mass", "gravity", "angular_drag", "drag"});
+  j.optional("audio", o.audio);
+  if (j.has("rigidbody")) {
+    const JsonReader r = j["rigidbody"];
+    r.onlyKeys({"mass", "gravity", "angular_drag", "drag"});
     physics::Body b;
-    if (r.contains("mass")) b.mass = number(r["mass"], w + ".mass");
-    if (r.contains("gravity")) b.gravity = boolean(r["gravity"], w + ".gravity");
-    if (r.contains("angular_drag")) b.angularDrag = number(r["angular_drag"], w + ".angular_drag");
-    if (r.contains("drag")) b.drag = number(r["drag"], w + ".drag");
+    r.optional("mass", b.mass);
+    r.optional("gravity", b.gravity);
+    r.optional("angular_drag", b.angularDrag);
+    r.optional("drag", b.drag);
     o.rigidbody = b;
   }
-  if (j.contains("camera")) {
-    const Json& c = j["camera"];
-    onlyKeys(c, where + ".camera", {"fov"});
+  if (j.has("camera")) {
+    const JsonReader c = j["camera"];
+    c.onlyKeys({"fov"});
     Camera cam;
-    if (c.contains("fov")) cam.fov = number(c["fov"], where + ".camera.fov");
+    c.optional("fov", cam.fov);
     o.camera = cam;
   }
-  if (j.contains("components")) {
-    const Json& cs = j["components"];
-    if (!cs.is_array()) fail(where + ".components", "expected an array");
-    for (std::size_t i = 0; i < cs.size(); ++i) {
-      const std::string w = where + ".components[" + std::to_string(i) + "]";
-      const Json& c = cs[i];
-      if (!c.is_object()) fail(w, "expected an object");
-      if (!c.contains("type") || !c["type"].is_string()) fail(w, "a component needs a \"type\"");
-      ComponentDef def;
-      def.where = w;
-      def.type = registry_.find(c["type"].get<std::string>());
-      if (!def.type) fail(w + ".type", "unknown component \"" + c["type"].get<std::string>() + "\"");
-      for (auto it = c.begin(); it != c.end(); ++it) {
-        if (it.key() == "type") continue;
-        const FieldInfo* f = def.type->field(it.key());
-        if (!f) fail(w + "." + it.key(), "unknown field of component \"" + def.type->name + "\"");
-        if (!f->check(it.value()))
-          fail(w + "." + it.key(),
-               "expected " + fieldKindName(f->kind, f->array) + ", got " + it.value().dump());
-        def.values.emplace_back(f, it.value());
-      }
-      o.components.push_back(std::move(def));
-    }
-  }
-  if (j.contains("children")) {
-    const Json& ch = j["children"];
-    if (!ch.is_array()) fail(where + ".children", "expected an array");
-    for (std::size_t i = 0; i < ch.size(); ++i)
-      o.children.push_back(parseObject(ch[i], where + ".children[" + std::to_string(i) + "]"));
-  }
+  if (j.has("components"))
+    j["components"].eachElement(
+        [&](std::size_t, const JsonReader& c) { o.components.push_back(component(c.object(), registry_)); });
+  if (j.has("children"))
+    j["children"].eachElement(
+        [&](std::size_t, const JsonReader& c) { o.children.push_back(parseObject(c, depth + 1)); });
   return o;
 }
 
 void SceneLibrary::addScene(const std::string& name, const Json& json, const std::string& where) {
-  onlyKeys(json, where, {"objects", "templates"});
+  const JsonReader j(json, where);
+  j.onlyKeys({"objects", "templates"});
   auto scene = std::make_unique<SceneDef>();
   scene->name = name;
-  for (const char* part : {"objects", "templates"}) {
-    if (!json.contains(part)) continue;
-    const Json& list = json[part];
-    const std::string w = where + "." + part;
-    if (!list.is_array()) fail(w, "expected an array");
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      ObjectDef o = parseObject(list[i], w + "[" + std::to_string(i) + "]");
-      if (std::string(part) == "objects") {
-        scene->objects.push_back(std::move(o));
-      } else {
-        auto p = std::make_unique<Prefab>();
-        p->name = o.name;
-        p->root = std::move(o);
-        scene->templates.push_back(std::move(p));
-      }
-    }
-  }
+  if (j.has("objects"))
+    j["objects"].eachElement(
+        [&](std::size_t, const JsonReader& o) { scene->objects.push_back(parseObject(o, 1)); });
+  if (j.has("templates"))
+    j["templates"].eachElement([&](std::size_t, const JsonReader& o) {
+      auto p = std::make_unique<Prefab>();
+      p->root = parseObject(o, 1);
+      p->name = p->root.name;
+      scene->templates.push_back(std::move(p));
+    });
   checkReferences(*scene);
   namesValid_ = false;
   if (!scenes_.count(name)) order_.push_back(name);
@@ -217,9 +164,9 @@ void SceneLibrary::checkReferences(const SceneDef& scene) const {
             const std::string s = n->get<std::string>();
             const std::string w = c.where + "." + f->name;
             if (f->kind == FieldKind::Object && !local.count(s) && !sceneNames.count(s))
-              fail(w, "no object named \"" + s + "\" in this scene");
+              throw SceneError(w, "no object named \"" + s + "\" in this scene");
             if (f->kind == FieldKind::Template && !scene.findTemplate(s) && !resource(s))
-              fail(w, "no template named \"" + s + "\"");
+              throw SceneError(w, "no template named \"" + s + "\"");
           }
         }
       for (const ObjectDef& ch : o->children) stack.push_back(&ch);
@@ -236,23 +183,11 @@ void SceneLibrary::checkReferences(const SceneDef& scene) const {
 void SceneLibrary::addResource(const std::string& path, const Json& json, const std::string& where) {
   auto p = std::make_unique<Prefab>();
   p->name = path;
-  p->root = parseObject(json, where);
+  p->root = parseObject(JsonReader(json, where), 1);
   p->root.name = path; // instances are named by the path they were loaded from
   resources_[path] = std::move(p);
   namesValid_ = false;
 }
-
-namespace {
-Json readJsonFile(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw SceneError(file.string(), "cannot be read");
-  try {
-    return Json::parse(in);
-  } catch (const Json::parse_error& e) {
-    throw SceneError(file.string(), e.what());
-  }
-}
-} // namespace
 
 void SceneLibrary::loadGameAssets(const std::string& assetsDir) {
   namespace fs = std::filesystem;
@@ -262,7 +197,7 @@ void SceneLibrary::loadGameAssets(const std::string& assetsDir) {
     for (const auto& e : fs::directory_iterator(resources))
       if (e.path().extension() == ".json") files.push_back(e.path());
     std::sort(files.begin(), files.end());
-    for (const fs::path& f : files) addResource(f.stem().string(), readJsonFile(f), f.string());
+    for (const fs::path& f : files) addResource(f.stem().string(), readJsonFile(f.string()), f.string());
   }
   const fs::path scenes = fs::path(assetsDir) / "scenes";
   if (fs::is_directory(scenes)) {
@@ -270,16 +205,14 @@ void SceneLibrary::loadGameAssets(const std::string& assetsDir) {
     for (const auto& e : fs::directory_iterator(scenes))
       if (e.path().extension() == ".json" && e.path().filename() != "build.json") files.push_back(e.path());
     std::sort(files.begin(), files.end());
-    for (const fs::path& f : files) addScene(f.stem().string(), readJsonFile(f), f.string());
+    for (const fs::path& f : files) addScene(f.stem().string(), readJsonFile(f.string()), f.string());
     const fs::path order = scenes / "build.json";
     if (fs::exists(order)) {
-      Json b = readJsonFile(order);
-      if (!b.is_array()) throw SceneError(order.string(), "expected an array of scene names");
-      for (const Json& n : b) {
-        if (!n.is_string() || !scene(n.get<std::string>()))
-          throw SceneError(order.string(), "unknown scene " + n.dump());
-        build.push_back(n.get<std::string>());
-      }
+      const Json b = readJsonFile(order.string());
+      JsonReader(b, order.string()).eachElement([&](std::size_t, const JsonReader& n) {
+        if (!scene(n.name())) n.fail("unknown scene \"" + n.text() + "\"");
+        build.push_back(n.text());
+      });
     }
   }
 }

@@ -5,11 +5,11 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/fields.h"
+#include "platform/json_read.h"
 #include "platform/object.h"
 
 namespace velora {
@@ -20,11 +20,10 @@ class ComponentRegistry;
 
 // A scene file problem, with the place in the file (a path like
 // scenes.Game.objects[2].components[0].finalscreen).
-struct SceneError : std::runtime_error {
-  SceneError(std::string where, const std::string& what)
-      : std::runtime_error(where + ": " + what), where(std::move(where)) {}
-  std::string where;
-};
+using SceneError = JsonError;
+
+// Objects nest at most this deep: an object and 63 generations of children.
+constexpr int kMaxObjectDepth = 64;
 
 struct ComponentDef {
   const ComponentType* type = nullptr;
@@ -82,9 +81,8 @@ public:
   // Every object name that any scene, template or resource declares.
   bool knowsObject(const std::string& name) const;
 
-  ObjectDef parseObject(const Json& j, const std::string& where) const;
-
 private:
+  ObjectDef parseObject(const JsonReader& j, int depth) const;
   void checkReferences(const SceneDef& scene) const;
   const ComponentRegistry& registry_;
   std::map<std::string, std::unique_ptr<SceneDef>> scenes_;

@@ -1,7 +1,6 @@
 #include "sim/compare.h"
 
 #include <cmath>
-#include <stdexcept>
 
 namespace velora::sim {
 
@@ -27,15 +26,14 @@ bool validNear(const Json& j) {
   return n.is_array() && n.size() == 2 && n[1].is_number() && (n[0].is_number() || n[0].is_array());
 }
 
-void checkShape(const Json& e) {
-  if (isNear(e)) {
-    if (!validNear(e)) throw std::invalid_argument("expected {\"near\": [value, tolerance]}");
+void checkShape(const JsonReader& e) {
+  const Json& j = e.json();
+  if (isNear(j)) {
+    if (!validNear(j)) e.fail("expected {\"near\": [value, tolerance]}");
     return;
   }
-  if (e.is_object())
-    throw std::invalid_argument("an expected value is a number, bool, string, array, null or near");
-  if (e.is_array())
-    for (const Json& x : e) checkShape(x);
+  if (j.is_object()) e.fail("an expected value is a number, bool, string, array, null or near");
+  if (j.is_array()) e.eachElement([](std::size_t, const JsonReader& x) { checkShape(x); });
 }
 
 } // namespace
@@ -62,13 +60,13 @@ bool holds(const Json& expected, const Json& actual) {
   return expected == actual; // bools and strings exactly
 }
 
-void checkExpectation(const Path& path, const Json& expected) {
+void checkExpectation(const Path& path, const JsonReader& expected) {
   checkShape(expected);
+  const Json& e = expected.json();
   const std::string type = staticType(path);
-  if (type == "bool" && !expected.is_boolean())
-    throw std::invalid_argument("a bool field: expected true or false, got " + expected.dump());
-  if (type == "number" && !expected.is_number() && !isNear(expected))
-    throw std::invalid_argument("a number: got " + expected.dump());
+  if (type == "bool" && !e.is_boolean())
+    expected.fail("a bool field: expected true or false, got " + excerpt(e));
+  if (type == "number" && !e.is_number() && !isNear(e)) expected.fail("a number: got " + excerpt(e));
 }
 
 } // namespace velora::sim

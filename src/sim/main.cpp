@@ -8,22 +8,52 @@
 #include "sim/scenario.h"
 #include "state/registry.h"
 
+namespace {
+
+const char* kUsage = "usage: velora-sim FILE...\n"
+                     "       velora-sim --list-components\n"
+                     "       velora-sim --list-fields\n"
+                     "       velora-sim --help | --version\n";
+
+// What was printed must have reached standard output, as for any output file.
+int flushStdout(int status) {
+  std::cout.flush();
+  if (std::cout) return status;
+  std::cerr << "velora-sim: standard output: cannot be written\n";
+  return std::max(status, 1);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
   velora::ComponentRegistry registry;
   velora::registerGameComponents(registry);
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << kUsage
+              << "Runs scenario files headless; exit 0 when every expectation held, 1 when one\n"
+                 "failed, 2 when a file is invalid or the command line is wrong.\n";
+    return flushStdout(0);
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::cout << "velora-sim " VELORA_VERSION "\n";
+    return flushStdout(0);
+  }
   if (args.size() == 1 && args[0] == "--list-components") {
     for (const auto& t : registry.types()) std::cout << t->name << "\n";
-    return 0;
+    return flushStdout(0);
   }
   if (args.size() == 1 && args[0] == "--list-fields") {
     for (const auto& f : velora::state::classFields()) std::cout << f.name << "\n";
-    return 0;
+    return flushStdout(0);
   }
   if (args.empty() || (args[0].size() > 1 && args[0][0] == '-' && args[0] != "--")) {
-    std::cerr << "usage: velora-sim FILE...\n"
-                 "       velora-sim --list-components\n"
-                 "       velora-sim --list-fields\n";
+    if (!args.empty()) {
+      const bool known = args[0] == "--help" || args[0] == "-h" || args[0] == "--version" ||
+                         args[0] == "--list-components" || args[0] == "--list-fields";
+      std::cerr << "velora-sim: " << args[0] << (known ? " takes no other argument\n" : ": unknown option\n");
+    }
+    std::cerr << kUsage;
     return 2;
   }
   int status = 0;
@@ -40,5 +70,5 @@ int main(int argc, char** argv) {
       status = 2;
     }
   }
-  return status;
+  return flushStdout(status);
 }

@@ -1,7 +1,5 @@
 #include "sim/paths.h"
 
-#include <stdexcept>
-
 #include "sim/process.h"
 
 namespace velora::sim {
@@ -14,8 +12,6 @@ const char* const kProps[] = {"exists",   "active",       "active_in_scene", "po
                               "euler",    "local_euler",  "rotation",        "local_scale", "renderer",
                               "collider", "color",        "texture_offset",  "text",        "clip",
                               "playing",  "angular_drag", "force",           "torque"};
-
-[[noreturn]] void bad(const std::string& what) { throw std::invalid_argument(what); }
 
 Json vec(const glm::vec2& v) { return Json::array({floatJson(v.x), floatJson(v.y)}); }
 Json vec(const Vec3& v) { return Json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z)}); }
@@ -63,17 +59,17 @@ Json objectProp(const std::string& prop, ObjRef o, Engine& e) {
 
 Json unsetParameter() { return Json(Json::value_t::discarded); }
 
-Path parsePath(const std::string& text, const SceneLibrary& scenes) {
+Path parsePath(const std::string& text, const SceneLibrary& scenes, const JsonReader& at) {
   Path p;
   p.text = text;
   auto knownObject = [&](const std::string& name) {
-    if (!scenes.knowsObject(name)) bad("unknown object \"" + name + "\"");
+    if (!scenes.knowsObject(name)) at.fail("unknown object \"" + name + "\"");
   };
   if (text.rfind("pref:", 0) == 0 || text.rfind("stored:", 0) == 0) {
     const bool pref = text[0] == 'p';
     p.kind = pref ? Path::Kind::Pref : Path::Kind::Stored;
     p.name = text.substr(pref ? 5 : 7);
-    if (p.name.empty()) bad("a key is missing");
+    if (p.name.empty()) at.fail("a key is missing");
     return p;
   }
   if (text.rfind("count:", 0) == 0) {
@@ -88,23 +84,23 @@ Path parsePath(const std::string& text, const SceneLibrary& scenes) {
       p.name = rest.substr(0, slash);
       const std::string cf = rest.substr(slash + 1);
       const auto dot = cf.find('.');
-      if (dot == std::string::npos) bad("expected obj:NAME/COMPONENT.FIELD");
+      if (dot == std::string::npos) at.fail("expected obj:NAME/COMPONENT.FIELD");
       p.component = scenes.registry().find(cf.substr(0, dot));
-      if (!p.component) bad("unknown component \"" + cf.substr(0, dot) + "\"");
+      if (!p.component) at.fail("unknown component \"" + cf.substr(0, dot) + "\"");
       p.field = p.component->field(cf.substr(dot + 1));
       if (!p.field)
-        bad("unknown field \"" + cf.substr(dot + 1) + "\" of component \"" + p.component->name + "\"");
+        at.fail("unknown field \"" + cf.substr(dot + 1) + "\" of component \"" + p.component->name + "\"");
       knownObject(p.name);
       return p;
     }
     const auto colon = rest.rfind(':');
-    if (colon == std::string::npos) bad("expected obj:NAME:PROPERTY");
+    if (colon == std::string::npos) at.fail("expected obj:NAME:PROPERTY");
     p.kind = Path::Kind::ObjectProp;
     p.name = rest.substr(0, colon);
     p.prop = rest.substr(colon + 1);
     bool known = p.prop.rfind("anim.", 0) == 0 && p.prop.size() > 5;
     for (const char* k : kProps) known = known || p.prop == k;
-    if (!known) bad("unknown object property \"" + p.prop + "\"");
+    if (!known) at.fail("unknown object property \"" + p.prop + "\"");
     if (p.prop != "exists") knownObject(p.name);
     return p;
   }
@@ -124,7 +120,7 @@ Path parsePath(const std::string& text, const SceneLibrary& scenes) {
     p.classField = f;
     return p;
   }
-  bad("unknown path \"" + text + "\"");
+  at.fail("unknown path \"" + text + "\"");
 }
 
 Json readPath(const Path& p, Process& proc) {
@@ -189,36 +185,35 @@ std::string staticType(const Path& p) {
   }
 }
 
-void checkWrite(const Path& p, const Json& v, bool stepSet) {
+void checkWrite(const Path& p, const JsonReader& v, bool stepSet) {
   switch (p.kind) {
   case Path::Kind::ClassField:
-    if (std::holds_alternative<bool*>(p.classField->value)) {
-      if (!v.is_boolean()) bad("expected true or false");
-    } else if (std::holds_alternative<int*>(p.classField->value)) {
-      if (!isInt32(v)) bad("expected a whole number");
-    } else if (!v.is_number()) {
-      bad("expected a number");
-    }
+    if (std::holds_alternative<bool*>(p.classField->value))
+      v.boolean();
+    else if (std::holds_alternative<int*>(p.classField->value))
+      v.whole();
+    else
+      v.number();
     return;
   case Path::Kind::Pref:
-    if (!v.is_number()) bad("expected a number");
+    v.number();
     return;
   case Path::Kind::Global:
     if (stepSet && p.name == "time_scale") {
-      if (!v.is_number()) bad("expected a number");
+      v.number();
       return;
     }
     break;
   case Path::Kind::ComponentField:
     if (stepSet) {
-      if (!p.field->check(v)) bad("expected " + fieldKindName(p.field->kind, p.field->array));
+      if (!p.field->check(v.json())) v.fail("expected " + fieldKindName(p.field->kind, p.field->array));
       return;
     }
     break;
   default:
     break;
   }
-  bad("\"" + p.text + "\" cannot be set here");
+  v.fail("\"" + p.text + "\" cannot be set here");
 }
 
 void writePath(const Path& p, const Json& v, Process& proc) {

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_read.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
 #include "state/registry.h"
@@ -38,15 +39,15 @@ struct Path {
   const FieldInfo* field = nullptr;
 };
 
-// Throws std::invalid_argument with a message when the path is unknown.
-Path parsePath(const std::string& text, const SceneLibrary& scenes);
+// Fails at `at` (throws JsonError) when the path is unknown.
+Path parsePath(const std::string& text, const SceneLibrary& scenes, const JsonReader& at);
 // An animation parameter that nothing set: it prints as null and matches an
 // expected 0, false or null, as the controller reads it as 0 or false.
 Json unsetParameter();
 // What the path reads now; null for an absent object or value.
 Json readPath(const Path& path, Process& process);
-// Checks that the value can be written to the path (throws std::invalid_argument).
-void checkWrite(const Path& path, const Json& value, bool stepSet);
+// Checks that the value can be written to the path (throws JsonError).
+void checkWrite(const Path& path, const JsonReader& value, bool stepSet);
 void writePath(const Path& path, const Json& value, Process& process);
 // A class-level field's or a key's value type, for expectations: "number",
 // "bool" or empty when the value may be of any type.

@@ -1,5 +1,6 @@
 #pragma once
 // A scenario file: checked whole before it runs, then run step by step.
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -7,8 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_read.h"
 #include "platform/scene.h"
 #include "sim/paths.h"
+#include "sim/verbs.h"
 
 namespace velora::sim {
 
@@ -27,10 +30,7 @@ public:
   int run();
 
 private:
-  struct Step;
-  void parse(const nlohmann::json& root);
-  Step parseStep(const nlohmann::json& s, const std::string& where);
-  void runStep(const Step& s, std::size_t number, int& failures);
+  void parse(const JsonReader& root);
   [[noreturn]] void invalid(const std::string& where, const std::string& what) const;
 
   std::string file_;
@@ -43,7 +43,7 @@ private:
   std::vector<double> random_;
   std::map<std::string, float> prefs_;
   std::vector<std::pair<Path, nlohmann::json>> set_;
-  std::vector<Step> steps_;
+  std::vector<StepAction> steps_;
 };
 
 } // namespace velora::sim

@@ -117,6 +117,19 @@ TEST_F(Fixture, PhysicsStepsFollowScaledTimeAndTimeScaleZeroFreezes) {
   EXPECT_EQ(engine->deltaTime(), 0.0f);
 }
 
+// A step length that takes (next to) nothing off the accumulator would spin
+// the step loop forever: the frame refuses it instead, even with no time to use up.
+TEST_F(Fixture, AStepLengthThatCannotUseTimeUpStopsTheFrame) {
+  scene("S", R"({"objects": [{"name": "a", "components": [{"type": "probe", "tag": "a"}]}]})");
+  for (float step : {0.0f, -0.02f, 1e-40f, 1e-30f}) {
+    SCOPED_TRACE(step);
+    boot("S");
+    engine->physicsStep = step;
+    EXPECT_THROW(frames(1, 0.0f), std::runtime_error);
+    EXPECT_THROW(frames(1, 0.02f), std::runtime_error);
+  }
+}
+
 TEST_F(Fixture, OnlyOverriddenHandlersAreListedAndInactiveObjectsWaitToStart) {
   scene("S", R"({"objects": [
     {"name": "s", "components": [{"type": "startonly"}]},
@@ -173,6 +186,7 @@ TEST_F(Fixture, LoadsAreDeferredLastWinsAndKeepAliveSurvives) {
   boot("A");
   frames(1);
   engine->keepAlive(engine->world().find("keeper"));
+  engine->renderSettings().fogEnd = 5; // a scene's look ends with it
   engine->loadScene("C");
   engine->loadScene(1); // build index 1 is B: the last request wins
   EXPECT_EQ(engine->sceneName(), "A");
@@ -184,6 +198,7 @@ TEST_F(Fixture, LoadsAreDeferredLastWinsAndKeepAliveSurvives) {
   EXPECT_FALSE(engine->find("childA"));
   EXPECT_FALSE(engine->find("inC"));
   EXPECT_TRUE(engine->find("keeper"));
+  EXPECT_EQ(engine->renderSettings().fogEnd, RenderSettings{}.fogEnd);
   EXPECT_EQ(take(), (Strings{"b:start", "b:fixed", "b:update"}));
   // Kept objects come first in scene order.
   EXPECT_EQ(engine->world().objects().front(), engine->world().find("keeper"));

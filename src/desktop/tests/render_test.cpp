@@ -1,5 +1,7 @@
 // What the renderer draws, read back from the offscreen framebuffer, and that
 // drawing and pointer picking agree on where things are.
+#include <cstdlib>
+
 #include "fixture.h"
 
 namespace velora::desktop::testing {
@@ -97,6 +99,32 @@ TEST_F(Render, TransparentObjectsBlendOverWhatIsBehind) {
   EXPECT_LT(behind.x, 20);
   EXPECT_GT(behind.z, 60);
   save("render_glass");
+}
+
+// The fog distances are the engine's render settings: a far box fades into
+// the sky behind it the more, the nearer the fog starts.
+TEST_F(Render, AShorterFogFadesAFarObjectIntoTheSky) {
+  start(std::string("[") + kCamera + R"(, {"name": "far", "position": [0, 0, 40], "scale": [8, 8, 8],
+        "renderer": {"mesh": "box", "color": [1, 0, 0, 1]}}])");
+  auto distanceToSky = [&] {
+    const auto px = pixels();
+    const glm::ivec3 d = pixel(px, 160, 120) - pixel(px, 20, 120);
+    return std::abs(d.x) + std::abs(d.y) + std::abs(d.z);
+  };
+  const int clear = distanceToSky();
+  RenderSettings& look = game->engine().renderSettings();
+  look.fogStart = 10;
+  look.fogEnd = 50;
+  step();
+  const int fogged = distanceToSky();
+  save("render_fog");
+  look.fogEnd = look.fogStart; // a hard edge: everything beyond it is sky
+  step();
+  const int hidden = distanceToSky();
+  EXPECT_GT(clear, 150);
+  EXPECT_LT(fogged, clear / 2);
+  EXPECT_GT(fogged, hidden);
+  EXPECT_LT(hidden, 10);
 }
 
 TEST_F(Render, RepeatedMeshesAreOneDrawEach) {

@@ -1,0 +1,35 @@
+#include "displays/labels.h"
+
+#include <cmath>
+
+#include "platform/format.h"
+#include "platform/prefs.h"
+#include "state/fields.h"
+#include "state/prefkeys.h"
+
+namespace velora::displays {
+
+namespace {
+constexpr float kScoreRate = 100;   // points per second
+constexpr float kBoostBonus = 200;  // extra points per second during a boost
+constexpr float kDistanceRate = 10; // distance per second
+constexpr float kBoost = 1;         // power.poweron of the boost
+} // namespace
+
+void scoreee::update() {
+  if (state::gameonn.gameonn) {
+    const float dt = deltaTime();
+    state::score.score = state::score.score + kScoreRate * dt;
+    state::score.distance = state::score.distance + kDistanceRate * dt;
+    if (state::power.poweron == kBoost) state::score.score = state::score.score + kBoostBonus * dt;
+  }
+  self().setText(formatNumber(std::ceil(state::score.score)));
+}
+
+void coinsview::update() { self().setText(formatNumber(state::score.coins)); }
+
+void savedtotalcoins::update() { self().setText(formatNumber(prefs().get(keys::coinsA))); }
+
+void lastscoreview::update() { self().setText(formatNumber(prefs().get(keys::lastscore))); }
+
+} // namespace velora::displays

@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/registry.h"
+
+namespace velora::displays {
+
+// Counts the run's score (100 per second, 300 during a boost) and distance
+// (10 per second) while the run has not ended, and shows the score rounded up.
+class scoreee : public Component {
+public:
+  void update() override;
+};
+
+// The coins picked up in this scene's run.
+class coinsview : public Component {
+public:
+  void update() override;
+};
+
+// The wallet.
+class savedtotalcoins : public Component {
+public:
+  void update() override;
+};
+
+// The stored best score.
+class lastscoreview : public Component {
+public:
+  void update() override;
+};
+
+} // namespace velora::displays

@@ -1,0 +1,376 @@
+#include "sim/verbs.h"
+
+#include <algorithm>
+#include <iostream>
+#include <utility>
+#include <vector>
+
+#include "platform/registry.h"
+#include "sim/compare.h"
+#include "sim/paths.h"
+#include "sim/process.h"
+
+namespace velora::sim {
+
+namespace {
+
+// A step while it is read: the whole step, its verb's value, the scenario.
+struct StepSource {
+  const JsonReader& step;
+  JsonReader value;
+  const ScenarioContext& scenario;
+
+  [[noreturn]] void expected(const std::string& what) const {
+    value.fail("expected " + what + ", got " + excerpt(value.json()));
+  }
+  // A name that some scene, template or resource of the run declares.
+  std::string object(const JsonReader& name) const {
+    if (!name.json().is_string()) name.fail("expected an object's name");
+    return declared(name.text(), name);
+  }
+  std::string declared(const std::string& name, const JsonReader& at) const {
+    if (!scenario.scenes.knowsObject(name)) at.fail("unknown object \"" + name + "\"");
+    return name;
+  }
+  std::string scene(const JsonReader& name) const {
+    if (!name.json().is_string() || !scenario.scenes.scene(name.text()))
+      name.fail("unknown scene " + excerpt(name.json()));
+    return name.text();
+  }
+  // An object of path -> value, each value checked by `check`.
+  template <class Check> std::vector<std::pair<Path, Json>> values(Check check) const {
+    if (!value.json().is_object()) expected("an object of path -> value");
+    std::vector<std::pair<Path, Json>> out;
+    value.eachMember([&](const std::string& key, const JsonReader& v) {
+      Path p = parsePath(key, scenario.scenes, v);
+      check(p, v);
+      out.emplace_back(std::move(p), v.json());
+    });
+    return out;
+  }
+};
+
+// A verb whose value is true or false (for an event, false does nothing).
+bool flag(const StepSource& in) {
+  if (!in.value.json().is_boolean()) in.expected("true or false");
+  return in.value.boolean();
+}
+
+StepAction nothing() {
+  return [](StepRun&) {};
+}
+
+StepAction frames(const StepSource& in) {
+  if (!isInt32(in.value.json()) || in.value.whole() < 0) in.expected("a whole number of frames");
+  const int n = in.value.whole();
+  float dt = in.scenario.frameTime;
+  if (in.step.has("dt")) {
+    const JsonReader d = in.step["dt"];
+    dt = d.number();
+    if (d.real() < 0) d.fail("expected a number of seconds, 0 or more");
+  }
+  return [n, dt](StepRun& r) {
+    for (int f = 0; f < n; ++f) {
+      r.process.engine().wantedInput = r.input;
+      r.process.engine().frame(dt);
+    }
+  };
+}
+
+StepAction key(const StepSource& in) {
+  Key k;
+  if (!in.value.json().is_string() || !keyFromName(in.value.text(), k))
+    in.expected("a key name (LeftArrow, RightArrow, UpArrow, DownArrow, Escape)");
+  const bool held = in.step["held"].boolean();
+  return [k, held](StepRun& r) { r.input.keys[static_cast<int>(k)] = held; };
+}
+
+StepAction remote(const StepSource& in) {
+  const bool held = flag(in);
+  return [held](StepRun& r) { r.input.remote = held; };
+}
+
+StepAction pointer(const StepSource& in) {
+  const glm::vec2 p = in.value.vec<2>();
+  return [p](StepRun& r) { r.input.pointer = p; };
+}
+
+StepAction pointerHeld(const StepSource& in) {
+  const bool held = flag(in);
+  return [held](StepRun& r) { r.input.pointerHeld = held; };
+}
+
+StepAction mouseX(const StepSource& in) {
+  const float v = in.value.number();
+  return [v](StepRun& r) { r.input.mouseX = v; };
+}
+
+StepAction accel(const StepSource& in) {
+  const Vec3 a = in.value.vec<3>();
+  return [a](StepRun& r) { r.input.accel = a; };
+}
+
+StepAction gyro(const StepSource& in) {
+  const Vec4 g = in.value.vec<4>();
+  return [g](StepRun& r) { r.input.gyro = Quat(g.w, g.x, g.y, g.z); };
+}
+
+StepAction touches(const StepSource& in) {
+  std::vector<Touch> ts;
+  in.value.eachElement([&](std::size_t, const JsonReader& t) {
+    t.onlyKeys({"x", "y", "phase"});
+    TouchPhase phase;
+    const JsonReader p = t["phase"];
+    if (!p.json().is_string() || !touchPhaseFromName(p.text(), phase))
+      p.fail("expected began, moved, stationary or ended");
+    ts.push_back({{t["x"].number(), t["y"].number()}, phase});
+  });
+  return [ts](StepRun& r) { r.input.touches = ts; };
+}
+
+StepAction screen(const StepSource& in) {
+  if (in.value.array() != 2) in.expected("[width, height] in whole pixels");
+  glm::ivec2 size;
+  for (int i = 0; i < 2; ++i) {
+    const JsonReader e = in.value[static_cast<std::size_t>(i)];
+    size[i] = e.whole();
+    if (size[i] <= 0) e.fail("expected a whole number of pixels above 0");
+  }
+  return [size](StepRun& r) { r.input.screen = size; };
+}
+
+StepAction press(const StepSource& in) {
+  const std::string name = in.object(in.value);
+  return [name](StepRun& r) { r.process.engine().pressObject(name); };
+}
+
+StepAction release(const StepSource& in) {
+  if (!flag(in)) return nothing();
+  return [](StepRun& r) { r.process.engine().releasePointer(); };
+}
+
+StepAction contact(const StepSource& in) {
+  if (!in.value.json().is_array() || in.value.array() != 2) in.expected("[A, B]");
+  const std::string a = in.object(in.value[0]), b = in.object(in.value[1]);
+  return [a, b](StepRun& r) { r.process.engine().contact(a, b); };
+}
+
+StepAction appPause(const StepSource& in) {
+  if (!flag(in)) return nothing();
+  return [](StepRun& r) { r.process.engine().applicationPause(); };
+}
+
+StepAction call(const StepSource& in) {
+  if (!in.value.json().is_string()) in.expected("\"NAME/COMPONENT.OPERATION\"");
+  const std::string c = in.value.text();
+  const auto slash = c.find('/');
+  const auto dot = c.find('.', slash == std::string::npos ? 0 : slash);
+  if (slash == std::string::npos || dot == std::string::npos) in.expected("\"NAME/COMPONENT.OPERATION\"");
+  const std::string name = in.declared(c.substr(0, slash), in.value);
+  const ComponentType* type = in.scenario.scenes.registry().find(c.substr(slash + 1, dot - slash - 1));
+  if (!type) in.value.fail("unknown component \"" + c.substr(slash + 1, dot - slash - 1) + "\"");
+  const OpInfo* op = type->op(c.substr(dot + 1));
+  if (!op)
+    in.value.fail("unknown operation \"" + c.substr(dot + 1) + "\" of component \"" + type->name + "\"");
+  return [name, type, op](StepRun& r) {
+    Engine& e = r.process.engine();
+    if (Component* comp = e.component(e.world().find(name), type->name))
+      op->call(*comp);
+    else
+      std::cerr << r.file << ": step " << r.number << ": no live object \"" << name << "\" with a "
+                << type->name << " component; nothing called\n";
+  };
+}
+
+StepAction load(const StepSource& in) {
+  const std::string scene = in.scene(in.value);
+  return [scene](StepRun& r) { r.process.engine().loadScene(scene); };
+}
+
+StepAction destroy(const StepSource& in) {
+  const std::string name = in.object(in.value);
+  return [name](StepRun& r) { r.process.engine().destroyAtFrameEnd(name); };
+}
+
+StepAction object(const StepSource& in) {
+  const std::string name = in.object(in.value);
+  std::optional<bool> active;
+  std::optional<Vec3> position, euler;
+  if (in.step.has("active")) active = in.step["active"].boolean();
+  if (in.step.has("position")) position = in.step["position"].vec<3>();
+  if (in.step.has("euler")) euler = in.step["euler"].vec<3>();
+  return [name, active, position, euler](StepRun& r) {
+    ObjRef o = r.process.engine().find(name);
+    if (active) o.setActive(*active);
+    if (position) o.setLocalPosition(*position);
+    if (euler) o.setLocalEulerAngles(*euler);
+  };
+}
+
+StepAction set(const StepSource& in) {
+  auto values = in.values([](const Path& p, const JsonReader& v) { checkWrite(p, v, true); });
+  return [values](StepRun& r) {
+    for (const auto& [path, value] : values) writePath(path, value, r.process);
+  };
+}
+
+StepAction restart(const StepSource& in) {
+  const Json& v = in.value.json();
+  if (v != "crash" && v != "clean") in.expected("\"crash\" or \"clean\"");
+  const bool clean = v == "clean";
+  const std::string scene = in.step.has("scene") ? in.scene(in.step["scene"]) : in.scenario.start;
+  return [clean, scene](StepRun& r) {
+    if (clean)
+      r.process.quitCleanly();
+    else
+      r.process.crash();
+    r.input = InputState{};
+    r.process.start();
+    r.process.engine().loadScene(scene);
+  };
+}
+
+StepAction ads(const StepSource& in) {
+  if (!in.value.json().is_object()) in.expected("{\"interstitial\": R, \"rewarded\": R, \"video\": R}");
+  std::vector<std::pair<bool HeadlessAds::*, bool>> readiness;
+  in.value.eachMember([&](const std::string& network, const JsonReader& v) {
+    bool HeadlessAds::*flag = network == "interstitial" ? &HeadlessAds::interstitial
+                              : network == "rewarded"   ? &HeadlessAds::rewarded
+                              : network == "video"      ? &HeadlessAds::video
+                                                        : nullptr;
+    if (!flag) v.fail("unknown ad network");
+    if (v.json() != "ready" && v.json() != "none") v.fail("expected \"ready\" or \"none\"");
+    readiness.emplace_back(flag, v.json() == "ready");
+  });
+  return [readiness](StepRun& r) {
+    for (const auto& [flag, ready] : readiness) r.process.ads.*flag = ready;
+  };
+}
+
+StepAction adsComplete(const StepSource& in) {
+  if (!flag(in)) return nothing();
+  return [](StepRun& r) { r.process.ads.send(AdKind::Rewarded, "onRewardedVideoCompleted", ""); };
+}
+
+StepAction adsEvent(const StepSource& in) {
+  const JsonReader& a = in.value;
+  if (!a.json().is_object() || !a.has("kind") || !a.has("name"))
+    in.expected("{\"kind\": K, \"name\": N, \"message\": M}");
+  a.onlyKeys({"kind", "name", "message"});
+  const JsonReader k = a["kind"];
+  std::optional<AdKind> kind;
+  for (AdKind c : {AdKind::Banner, AdKind::Interstitial, AdKind::Rewarded, AdKind::Native})
+    if (k.json() == adKindName(c)) kind = c;
+  if (!kind) k.fail("expected banner, interstitial, rewarded or native");
+  const std::string name = a["name"].text();
+  std::string message;
+  a.optional("message", message);
+  return [kind = *kind, name, message](StepRun& r) { r.process.ads.send(kind, name, message); };
+}
+
+StepAction ping(const StepSource& in) {
+  if (in.value.json() != "reply") in.expected("\"reply\"");
+  return [](StepRun& r) { r.process.ping.reply = true; };
+}
+
+StepAction clear(const StepSource& in) {
+  if (!flag(in)) return nothing();
+  return [](StepRun& r) {
+    r.process.log.clear();
+    r.process.ads.calls.clear();
+    r.process.audio.plays.clear();
+  };
+}
+
+StepAction expect(const StepSource& in) {
+  auto values = in.values([](const Path& p, const JsonReader& v) { checkExpectation(p, v); });
+  return [values](StepRun& r) {
+    for (const auto& [path, expected] : values) {
+      const Json actual = readPath(path, r.process);
+      if (holds(expected, actual)) continue;
+      ++r.failures;
+      std::cerr << r.file << ": step " << r.number << ": " << path.text << ": expected " << expected.dump()
+                << ", actual " << (actual.is_discarded() ? "null" : actual.dump()) << "\n";
+    }
+  };
+}
+
+StepAction print(const StepSource& in) {
+  if (!in.value.json().is_array()) in.expected("an array of paths");
+  std::vector<Path> paths;
+  in.value.eachElement([&](std::size_t, const JsonReader& p) {
+    if (!p.json().is_string()) p.fail("expected a path");
+    paths.push_back(parsePath(p.text(), in.scenario.scenes, p));
+  });
+  return [paths](StepRun& r) {
+    nlohmann::ordered_json line = nlohmann::ordered_json::object();
+    for (const Path& p : paths) {
+      const Json v = readPath(p, r.process);
+      line[p.text] = v.is_discarded() ? nlohmann::ordered_json() : nlohmann::ordered_json::parse(v.dump());
+    }
+    std::cout << line.dump() << std::endl;
+  };
+}
+
+struct Verb {
+  const char* name;
+  std::vector<std::string> keys; // further keys the step may have
+  StepAction (*read)(const StepSource&);
+};
+
+const Verb kVerbs[] = {
+    {"frames", {"dt"}, frames},
+    {"key", {"held"}, key},
+    {"remote", {}, remote},
+    {"pointer", {}, pointer},
+    {"pointer_held", {}, pointerHeld},
+    {"mouse_x", {}, mouseX},
+    {"accel", {}, accel},
+    {"gyro", {}, gyro},
+    {"touches", {}, touches},
+    {"screen", {}, screen},
+    {"press", {}, press},
+    {"release", {}, release},
+    {"contact", {}, contact},
+    {"app_pause", {}, appPause},
+    {"call", {}, call},
+    {"load", {}, load},
+    {"destroy", {}, destroy},
+    {"object", {"active", "position", "euler"}, object},
+    {"set", {}, set},
+    {"restart", {"scene"}, restart},
+    {"ads", {}, ads},
+    {"ads_complete", {}, adsComplete},
+    {"ads_event", {}, adsEvent},
+    {"ping", {}, ping},
+    {"clear", {}, clear},
+    {"expect", {}, expect},
+    {"print", {}, print},
+};
+
+const Verb* findVerb(const std::string& name) {
+  for (const Verb& v : kVerbs)
+    if (name == v.name) return &v;
+  return nullptr;
+}
+
+} // namespace
+
+StepAction readStep(const JsonReader& step, const ScenarioContext& context) {
+  if (!step.json().is_object() || step.json().empty()) step.fail("a step is an object with one verb");
+  const Verb* verb = nullptr;
+  step.eachMember([&](const std::string& key, const JsonReader&) {
+    const Verb* v = findVerb(key);
+    if (v && verb)
+      step.fail("a step has one verb, not \"" + std::string(verb->name) + "\" and \"" + key + "\"");
+    if (v) verb = v;
+  });
+  if (!verb) step.fail("unknown verb \"" + step.json().begin().key() + "\"");
+  step.eachMember([&](const std::string& key, const JsonReader& v) {
+    if (key != verb->name && std::find(verb->keys.begin(), verb->keys.end(), key) == verb->keys.end())
+      v.fail("not a key of a \"" + std::string(verb->name) + "\" step");
+  });
+  return verb->read(StepSource{step, step[verb->name], context});
+}
+
+} // namespace velora::sim

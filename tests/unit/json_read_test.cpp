@@ -1,0 +1,99 @@
+// The shared JSON reader: the nesting limits, and values checked as the type
+// they are kept in, each problem named by its place.
+#include <gtest/gtest.h>
+
+#include "platform/json_read.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+
+using namespace velora;
+
+namespace {
+
+std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+TEST(JsonRead, TextNestedPastTheLimitIsRefusedAtItsPlace) {
+  struct Case {
+    std::string text;
+    const char* where; // nullptr: it parses
+  };
+  const Case cases[] = {
+      {nested(kMaxJsonDepth), nullptr},
+      {"\n  " + nested(kMaxJsonDepth + 1), "line 2, column 259"},
+      {nested(50000), "line 1, column 257"},
+      {"[\"" + std::string(1000, '[') + "\"]", nullptr}, // brackets in a string do not nest
+      {"{\"a\": [1, 2,]}", "line 1, column 13"},
+      {"[1, 1e400]", "line 1, column 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    try {
+      parseJson(c.text);
+      EXPECT_EQ(c.where, nullptr) << "accepted";
+    } catch (const JsonError& e) {
+      ASSERT_NE(c.where, nullptr) << e.what();
+      EXPECT_EQ(e.where, c.where) << e.what();
+    }
+  }
+}
+
+TEST(JsonRead, ValuesAreCheckedAsTheTypeTheyAreKeptIn) {
+  struct Case {
+    const char* json;
+    void (*read)(const JsonReader&);
+    const char* where; // nullptr: it reads
+  };
+  const Case cases[] = {
+      {R"({"v": 3.4028235e38})", [](const JsonReader& r) { r["v"].number(); }, nullptr},
+      {R"({"v": 3.5e38})", [](const JsonReader& r) { r["v"].number(); }, "x.v"},
+      {R"({"v": 2147483648})", [](const JsonReader& r) { r["v"].whole(); }, "x.v"},
+      {R"({"v": 2.5})", [](const JsonReader& r) { r["v"].whole(); }, "x.v"},
+      {R"({"v": -2147483648.0})", [](const JsonReader& r) { r["v"].whole(); }, nullptr},
+      {R"({"v": ""})", [](const JsonReader& r) { r["v"].name(); }, "x.v"},
+      {R"({"v": ""})", [](const JsonReader& r) { r["v"].text(); }, nullptr},
+      {R"({"v": [1, 2]})", [](const JsonReader& r) { r["v"].vec<3>(); }, "x.v"},
+      {R"({"v": [1, 1e39, 2]})", [](const JsonReader& r) { r["v"].vec<3>(); }, "x.v[1]"},
+      {R"({"v": [[0, {"w": true}]]})", [](const JsonReader& r) { r["v"][0][1]["w"].number(); },
+       "x.v[0][1].w"},
+      {R"({"v": 1})", [](const JsonReader& r) { r["w"]; }, "x"},
+      {R"({"v": 1, "w": 2})", [](const JsonReader& r) { r.onlyKeys({"v"}); }, "x.w"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    const Json j = Json::parse(c.json);
+    try {
+      c.read(JsonReader(j, "x"));
+      EXPECT_EQ(c.where, nullptr) << "accepted";
+    } catch (const JsonError& e) {
+      ASSERT_NE(c.where, nullptr) << e.what();
+      EXPECT_EQ(e.where, c.where) << e.what();
+    }
+  }
+}
+
+// Scenes may also be built in memory, past any text limit: the object reader
+// stops at its own limit.
+TEST(JsonRead, ObjectsNestedPastTheLimitAreRefusedAtTheirPlace) {
+  ComponentRegistry registry;
+  SceneLibrary scenes(registry);
+  auto chain = [](int depth) {
+    Json root = {{"name", "a"}};
+    Json* o = &root;
+    for (int i = 1; i < depth; ++i) {
+      (*o)["children"] = Json::array({Json{{"name", "a"}}});
+      o = &(*o)["children"][0];
+    }
+    return Json{{"objects", Json::array({std::move(root)})}};
+  };
+  EXPECT_NO_THROW(scenes.addScene("S", chain(kMaxObjectDepth), "S"));
+  std::string where = "T.objects[0]";
+  for (int i = 1; i <= kMaxObjectDepth; ++i) where += ".children[0]";
+  try {
+    scenes.addScene("T", chain(10000), "T");
+    ADD_FAILURE() << "accepted";
+  } catch (const SceneError& e) {
+    EXPECT_EQ(e.where, where);
+  }
+}
+
+} // namespace
