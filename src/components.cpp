@@ -7,6 +7,8 @@ void registerGameComponents(ComponentRegistry& registry) {
   menus::registerComponents(registry);
   displays::registerComponents(registry);
   hangar::registerComponents(registry);
+  audio::registerComponents(registry);
+  scenery::registerComponents(registry);
 }
 
 } // namespace velora

@@ -20,5 +20,11 @@ void registerComponents(ComponentRegistry& registry);
 namespace hangar {
 void registerComponents(ComponentRegistry& registry);
 }
+namespace audio {
+void registerComponents(ComponentRegistry& registry);
+}
+namespace scenery {
+void registerComponents(ComponentRegistry& registry);
+}
 
 } // namespace velora

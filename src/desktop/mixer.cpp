@@ -38,7 +38,10 @@ void Mixer::setBank(std::shared_ptr<const ClipBank> bank) {
   std::lock_guard lock(mutex_);
   bank_ = std::move(bank);
   for (Voice& v : voices_)
-    if (!v.clip) v.clip = bank_->find(v.name);
+    if (!v.clip) {
+      v.clip = bank_->find(v.name);
+      v.loop = v.loop || (v.clip && v.clip->loop);
+    }
   std::erase_if(voices_, [](const Voice& v) { return !v.clip || v.clip->samples.empty(); });
 }
 
@@ -48,7 +51,8 @@ void Mixer::play(ObjectId emitter, const std::string&, const std::string& clip, 
   std::shared_ptr<const Clip> c = bank_ ? bank_->find(clip) : nullptr;
   // A clip the game does not have plays as silence: nothing sounds.
   if (bank_ && (!c || c->samples.empty())) return;
-  voices_.push_back({emitter.key(), std::move(c), clip, 0, loop});
+  const bool repeat = loop || (c && c->loop);
+  voices_.push_back({emitter.key(), std::move(c), clip, 0, repeat});
 }
 
 void Mixer::stop(ObjectId emitter) {

@@ -19,6 +19,7 @@ constexpr int kSampleRate = 44100;
 struct Clip {
   std::vector<float> samples; // mono, kSampleRate
   float gain = 1.0f;
+  bool loop = false; // a loop repeats on any emitter (the music)
 };
 
 // Clips by name. A scene names a clip by its resource path ("sound/button");

@@ -174,6 +174,7 @@ Clip musicMenu() {
     }
   }
   c.gain = 0.35f;
+  c.loop = true;
   return c;
 }
 
@@ -211,6 +212,7 @@ Clip musicRun() {
            0.003f, 0.07f, 3, true);
   }
   c.gain = 0.35f;
+  c.loop = true;
   return c;
 }
 

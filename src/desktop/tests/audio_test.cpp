@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
+#include "components.h"
 #include "desktop/mixer.h"
 #include "desktop/synth.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
 
 namespace velora::desktop {
 namespace {
@@ -74,6 +78,48 @@ TEST(Mixer, ClipsEndUnknownOnesAreSilentAndPlaysWaitForTheBank) {
   EXPECT_FLOAT_EQ(mix(early, 1)[0], 0.25f);
 }
 
+TEST(Mixer, ALoopClipRepeatsWhateverThePlaySays) {
+  auto tunes = std::make_shared<ClipBank>();
+  tunes->add("sound/tune", Clip{{0.1f, 0.2f}, 1.0f, true});
+  for (bool bankFirst : {true, false}) {
+    SCOPED_TRACE(bankFirst ? "bank first" : "bank later");
+    Mixer m(bankFirst ? tunes : nullptr);
+    m.play(a, "a", "sound/tune", false);
+    if (!bankFirst) m.setBank(tunes);
+    const auto out = mix(m, 5);
+    EXPECT_FLOAT_EQ(out[4], 0.1f);
+    EXPECT_FLOAT_EQ(out[8], 0.1f);
+    EXPECT_TRUE(m.sounding(a));
+  }
+}
+
+// Walks the objects of a scene or template, children too.
+template <class F> void forEachObject(const ObjectDef& o, F&& f) {
+  f(o);
+  for (const ObjectDef& c : o.children) forEachObject(c, f);
+}
+
+TEST(Synth, EveryClipTheScenesNameIsSynthesised) {
+  ComponentRegistry registry;
+  registerGameComponents(registry);
+  SceneLibrary scenes(registry);
+  scenes.loadGameAssets(VELORA_ASSETS_DIR);
+  std::set<std::string> named;
+  auto collect = [&](const ObjectDef& o) {
+    for (const ComponentDef& c : o.components)
+      for (const auto& [field, value] : c.values)
+        if (field->kind == FieldKind::Clip && value.is_string()) named.insert(value.get<std::string>());
+  };
+  for (const std::string& n : scenes.sceneNames()) {
+    const SceneDef* s = scenes.scene(n);
+    for (const ObjectDef& o : s->objects) forEachObject(o, collect);
+    for (const auto& t : s->templates) forEachObject(t->root, collect);
+  }
+  EXPECT_FALSE(named.empty());
+  const auto clips = synthesiseClips();
+  for (const std::string& n : named) EXPECT_TRUE(clips->find(n)) << n;
+}
+
 TEST(Synth, EveryClipIsThereAudibleAndInRange) {
   const auto clips = synthesiseClips();
   for (const char* name :
@@ -91,6 +137,7 @@ TEST(Synth, EveryClipIsThereAudibleAndInRange) {
   for (const char* name : {"sound/music_menu", "sound/music_run"}) {
     const auto c = clips->find(name);
     EXPECT_LT(std::fabs(c->samples.back() - c->samples.front()), 0.1f) << name;
+    EXPECT_TRUE(c->loop) << name;
   }
 }
 
