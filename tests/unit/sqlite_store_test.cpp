@@ -264,7 +264,9 @@ TEST_F(SqliteStoreTest, UnusableRowsAreSkippedAndTheRestKept) {
   for (const char* bad : {"inf", "minus.inf", "text", "blob", "huge"}) {
     SCOPED_TRACE(bad);
     EXPECT_EQ(store->get(bad), 0.0f);
-    EXPECT_TRUE(mentioned("'" + std::string(bad) + "'"));
+    // Appended rather than "'" + std::string(bad): GCC 12 sees a false overlap
+    // in that operator+ at -O3 (-Wrestrict).
+    EXPECT_TRUE(mentioned(std::string(1, '\'').append(bad).append(1, '\'')));
   }
   EXPECT_TRUE(mentioned(path));
 
