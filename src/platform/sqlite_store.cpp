@@ -467,6 +467,7 @@ bool SqlitePrefStore::writeDirty(std::string& problem, int& code) {
   rc = step(commit_);
   if (rc != SQLITE_DONE) return fail(commit_, rc);
   sqlite3_reset(commit_);
+  ++transactions_;
   dirty_.clear();
   for (const auto& key : refused)
     report(path_ + ": key '" + key + "': value " + formatDouble(values_.at(key)) +

@@ -63,6 +63,8 @@ public:
   // Statements run against the file so far; lets tests see that a save had
   // nothing to do.
   std::uint64_t storageCalls() const { return storageCalls_; }
+  // Save transactions committed to the file so far.
+  std::uint64_t transactions() const { return transactions_; }
 
   static constexpr std::chrono::milliseconds kDefaultBusyTimeout{2000};
 
@@ -99,6 +101,7 @@ private:
   // since: further failures stay quiet, the next success is reported.
   bool failing_ = false;
   mutable std::uint64_t storageCalls_ = 0;
+  std::uint64_t transactions_ = 0;
 };
 
 } // namespace velora
