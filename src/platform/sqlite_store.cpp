@@ -149,6 +149,8 @@ float SqlitePrefStore::get(const std::string& key) const {
 }
 
 void SqlitePrefStore::set(const std::string& key, float value) {
+  auto it = values_.find(key);
+  if (it != values_.end() && sameBits(it->second, value) && !dropped_.count(key)) return;
   values_[key] = value;
   dirty_.insert(key);
 }
@@ -207,13 +209,18 @@ void SqlitePrefStore::close() {
   if (!dirty_.empty() && !save())
     report(path_ + ": " + std::to_string(dirty_.size()) +
            " changed preference(s) could not be saved and are lost");
-  dirty_.clear();
+  dropUnsaved();
   closeDb();
 }
 
 void SqlitePrefStore::abandon() {
-  dirty_.clear();
+  dropUnsaved();
   closeDb();
+}
+
+void SqlitePrefStore::dropUnsaved() {
+  dropped_.insert(dirty_.begin(), dirty_.end());
+  dirty_.clear();
 }
 
 int SqlitePrefStore::step(sqlite3_stmt* stmt) const {
@@ -394,7 +401,9 @@ bool SqlitePrefStore::connect(bool quiet) {
   }
   // Keys changed in memory win over what the file holds.
   for (auto& [key, value] : loaded) {
-    if (!dirty_.count(key)) values_[key] = value;
+    if (dirty_.count(key)) continue;
+    values_[key] = value;
+    dropped_.erase(key);
   }
   return true;
 }
@@ -468,6 +477,7 @@ bool SqlitePrefStore::writeDirty(std::string& problem, int& code) {
   if (rc != SQLITE_DONE) return fail(commit_, rc);
   sqlite3_reset(commit_);
   ++transactions_;
+  for (const auto& key : dirty_) dropped_.erase(key);
   dirty_.clear();
   for (const auto& key : refused)
     report(path_ + ": key '" + key + "': value " + formatDouble(values_.at(key)) +

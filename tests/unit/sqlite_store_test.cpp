@@ -58,6 +58,17 @@ protected:
     return false;
   }
 
+  // Size and modification time of the store and its companions.
+  std::vector<std::int64_t> fileStamps() const {
+    std::vector<std::int64_t> s;
+    for (const std::string& f : {path, path + "-wal", path + "-shm"}) {
+      struct stat st {};
+      ::stat(f.c_str(), &st);
+      s.insert(s.end(), {st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec});
+    }
+    return s;
+  }
+
   // Files next to the store whose name marks them as moved aside.
   std::vector<fs::path> damagedFiles(const std::string& suffix = {}) const {
     std::vector<fs::path> found;
@@ -152,24 +163,63 @@ TEST_F(SqliteStoreTest, SaveWithNothingChangedTouchesNoFile) {
   auto store = open();
   store->set("a", 1.0f);
   ASSERT_TRUE(store->save());
-  auto snapshot = [&] {
-    std::vector<std::int64_t> s;
-    for (const std::string& f : {path, path + "-wal", path + "-shm"}) {
-      struct stat st {};
-      ::stat(f.c_str(), &st);
-      s.insert(s.end(), {st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec});
-    }
-    return s;
-  };
-  auto before = snapshot();
+  auto before = fileStamps();
   std::uint64_t calls = store->storageCalls();
   for (int i = 0; i < 1000; ++i) ASSERT_TRUE(store->save());
   EXPECT_EQ(store->storageCalls(), calls);
-  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(fileStamps(), before);
 
   store->set("a", 2.0f);
   ASSERT_TRUE(store->save());
   EXPECT_GT(store->storageCalls(), calls);
+}
+
+// The final screen writes and saves one key every frame with a value that does
+// not change: only a write that changes what the key holds may reach the file.
+TEST_F(SqliteStoreTest, OnlyWritesThatChangeAKeyReachTheFile) {
+  struct Case {
+    const char* name;
+    std::optional<float> saved;   // on file before (nullopt: never written)
+    std::optional<float> dropped; // then written and abandoned unsaved
+    float write;                  // written and saved on each of 1,000 frames
+    bool stores;                  // the frames save once (else never)
+  };
+  const Case cases[] = {
+      {"the value the key holds", 35.0f, std::nullopt, 35.0f, false},
+      {"zero over a stored zero", 0.0f, std::nullopt, 0.0f, false},
+      {"zero to a key never written", std::nullopt, std::nullopt, 0.0f, true},
+      {"negative zero over zero", 0.0f, std::nullopt, -0.0f, true},
+      {"a new value", 35.0f, std::nullopt, 36.0f, true},
+      {"the value of a dropped write", 35.0f, 36.0f, 36.0f, true},
+  };
+  const std::string key = "currentscore";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directory(dir);
+    if (c.saved) open()->set(key, *c.saved);
+    auto store = open();
+    if (c.dropped) {
+      store->set(key, *c.dropped);
+      store->abandon();
+    }
+    const std::uint64_t transactions = store->transactions(), calls = store->storageCalls();
+    const auto before = fileStamps();
+    for (int frame = 0; frame < 1000; ++frame) {
+      store->set(key, c.write);
+      ASSERT_TRUE(store->save());
+    }
+    EXPECT_EQ(store->transactions() - transactions, c.stores ? 1u : 0u);
+    if (!c.stores) {
+      EXPECT_EQ(store->storageCalls(), calls);
+      EXPECT_EQ(fileStamps(), before);
+    }
+    store->abandon(); // a crash: only what reached the file counts
+    store = open();
+    ASSERT_TRUE(store->stored(key).has_value());
+    EXPECT_EQ(bits(*store->stored(key)), bits(c.write));
+    EXPECT_EQ(bits(store->get(key)), bits(c.write));
+  }
 }
 
 TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndReplaced) {
