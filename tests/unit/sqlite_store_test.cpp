@@ -222,16 +222,32 @@ TEST_F(SqliteStoreTest, OnlyWritesThatChangeAKeyReachTheFile) {
   }
 }
 
+// What stands at a path, looked at without following a link: enough to tell
+// that an entry moved aside is the one that was there.
+std::string entryImage(const fs::path& p) {
+  auto status = fs::symlink_status(p);
+  if (fs::is_symlink(status)) return "link to " + fs::read_symlink(p).string();
+  if (fs::is_regular_file(status)) return "file " + readFile(p);
+  if (fs::is_directory(status)) return "directory";
+  if (fs::is_fifo(status)) return "named pipe";
+  return "nothing";
+}
+
 TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndReplaced) {
   // A database big enough to span many pages, for truncating.
   auto makeStore = [&] {
     auto store = open();
     for (int i = 0; i < 400; ++i) store->set("some.fairly.long.key.name." + std::to_string(i), float(i));
   };
+  // Outside the store's own names; links lead here.
+  const fs::path elsewhere = fs::path(dir) / "elsewhere";
+  const fs::path otherDb = elsewhere / "other.sqlite3";
+  std::string otherBytes;
   struct Case {
     const char* name;
     std::function<void()> damage;
-    const char* problem; // part of the message
+    const char* problem;                 // part of the message
+    std::function<void()> check = [] {}; // after the store has opened and closed
   };
   const std::vector<Case> cases = {
       {"garbage bytes",
@@ -243,6 +259,8 @@ TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndReplaced) {
          writeFile(path + "-wal", "stale companion");
        },
        "not an SQLite database"},
+      // SQLite alone takes a 1-byte file for an empty database.
+      {"one byte", [&] { writeFile(path, "x"); }, "1 byte long"},
       {"truncated to half",
        [&] {
          makeStore();
@@ -261,16 +279,40 @@ TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndReplaced) {
                        "INSERT INTO prefs VALUES('volume', 3, 'user data');");
        },
        "wrong table layout"},
+      {"dangling symbolic link", [&] { fs::create_symlink(elsewhere / "made.sqlite3", path); },
+       "symbolic link", [&] { EXPECT_FALSE(fs::exists(elsewhere / "made.sqlite3")) << "followed the link"; }},
+      {"symbolic link to another database",
+       [&] {
+         if (!fs::exists(otherDb)) {
+           rawExec(otherDb.string(), "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                                     "INSERT INTO prefs VALUES('theirs', 7);");
+           otherBytes = readFile(otherDb);
+         }
+         fs::create_symlink(otherDb, path);
+       },
+       "symbolic link",
+       [&] {
+         EXPECT_EQ(readFile(otherDb), otherBytes) << "wrote through the link";
+         EXPECT_FALSE(fs::exists(otherDb.string() + "-wal"));
+       }},
+      {"companion that is a symbolic link",
+       [&] {
+         makeStore();
+         fs::create_symlink(elsewhere / "wal", path + "-wal");
+       },
+       "symbolic link", [&] { EXPECT_FALSE(fs::exists(elsewhere / "wal")) << "followed the link"; }},
+      {"directory", [&] { fs::create_directory(path); }, "a directory"},
+      {"named pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "a named pipe"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+  // One case; a failed assertion ends only that case.
+  auto run = [&](const Case& c) {
     fs::remove_all(dir);
-    fs::create_directory(dir);
+    fs::create_directories(elsewhere);
     // Twice in a row: the second move must not overwrite the first.
     for (int round = 0; round < 2; ++round) {
       fs::remove(path);
       c.damage();
-      std::string original = readFile(path);
+      std::string original = entryImage(path);
       messages.clear();
       {
         auto store = open();
@@ -279,22 +321,42 @@ TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndReplaced) {
         EXPECT_TRUE(mentioned(c.problem));
         EXPECT_TRUE(mentioned("moved aside"));
         EXPECT_EQ(store->get("some.fairly.long.key.name.1"), 0.0f);
+        EXPECT_EQ(store->get("theirs"), 0.0f);
         store->set("fresh", 5.0f);
       }
+      c.check();
       auto moved = damagedFiles();
       ASSERT_EQ(moved.size(), size_t(round + 1));
       bool preserved = false;
-      for (const auto& m : moved) preserved = preserved || readFile(m) == original;
-      EXPECT_TRUE(preserved) << "the damaged bytes were not kept";
+      for (const auto& m : moved) preserved = preserved || entryImage(m) == original;
+      EXPECT_TRUE(preserved) << "what stood there was not kept as it was";
       messages.clear();
       auto store = open();
       EXPECT_EQ(store->get("fresh"), 5.0f);
       EXPECT_TRUE(messages.empty());
     }
-    if (std::string(c.name) == "garbage bytes") {
+    const std::string name = c.name;
+    if (name == "garbage bytes" || name == "companion that is a symbolic link") {
       EXPECT_EQ(damagedFiles("-wal").size(), 2u) << "companion file left next to the new store";
     }
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    run(c);
   }
+}
+
+// The data directory is the user's to place, a link to elsewhere included.
+TEST_F(SqliteStoreTest, DataDirectoryReachedThroughALinkIsUsed) {
+  fs::create_directory(dir + "/real");
+  fs::create_directory_symlink(dir + "/real", dir + "/data");
+  const std::string at = storePath(dir + "/data");
+  open(at)->set("kept", 3.0f);
+  auto store = open(at);
+  EXPECT_TRUE(store->connected());
+  EXPECT_EQ(store->get("kept"), 3.0f);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(storePath(dir + "/real"))));
 }
 
 TEST_F(SqliteStoreTest, UnusableRowsAreSkippedAndTheRestKept) {
