@@ -1,6 +1,8 @@
 // Cost of SqlitePrefStore::save(): with nothing changed (the per-frame case)
-// and with one key changed (one WAL commit, synchronous=NORMAL).
+// and with one key changed (one WAL commit, synchronous=NORMAL); and what the
+// final screen's per-frame write and save of "currentscore" costs.
 #include "platform/sqlite_store.h"
+#include "state/prefkeys.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,6 +49,30 @@ void BM_SaveOneKeyChanged(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SaveOneKeyChanged);
+
+// One run's final screen: 1,000 frames that each write the run's score (the
+// same value every frame) and save. Counters: per 1,000 frames, the save
+// transactions and the SQLite statements that reached the file.
+void BM_FinalScreen1000Frames(benchmark::State& state) {
+  TempStore t;
+  velora::SqlitePrefStore& store = *t.store;
+  float score = 0.0f;
+  std::uint64_t transactions = 0, statements = 0;
+  for (auto _ : state) {
+    score += 1.0f; // every run ends with a new score
+    const std::uint64_t transactionsBefore = store.transactions(), statementsBefore = store.storageCalls();
+    for (int frame = 0; frame < 1000; ++frame) {
+      store.set(velora::keys::currentscore, score);
+      if (!store.save()) state.SkipWithError("save failed");
+    }
+    transactions += store.transactions() - transactionsBefore;
+    statements += store.storageCalls() - statementsBefore;
+  }
+  state.counters["transactions"] =
+      benchmark::Counter(double(transactions), benchmark::Counter::kAvgIterations);
+  state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FinalScreen1000Frames)->Unit(benchmark::kMillisecond);
 
 void BM_Get(benchmark::State& state) {
   TempStore t;

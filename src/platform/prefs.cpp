@@ -10,6 +10,8 @@ float MemoryPrefStore::get(const std::string& key) const {
 }
 
 void MemoryPrefStore::set(const std::string& key, float value) {
+  auto it = values_.find(key);
+  if (it != values_.end() && sameBits(it->second, value)) return;
   values_[key] = value;
   dirty_[key] = value;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The preference store: float values under string keys. Reads and writes go to
-// memory at once; save() flushes every key written since the last save.
+// memory at once; save() flushes every key changed since the last save.
+#include <bit>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +15,8 @@ public:
   virtual ~PrefStore() = default;
   // 0 when the key was never written.
   virtual float get(const std::string& key) const = 0;
+  // A write of the value the key already holds (bit for bit) changes nothing
+  // and leaves nothing to save; the first write of a key always counts, 0 too.
   virtual void set(const std::string& key, float value) = 0;
   // Writes every changed key in one go; true when it reached storage. A save
   // with nothing changed does no I/O and returns true.
@@ -20,6 +24,11 @@ public:
   // What storage holds now (what a crash would keep); nullopt when never saved.
   virtual std::optional<float> stored(const std::string& key) const = 0;
 };
+
+// Bit for bit: 0 and -0 differ, a NaN equals the same NaN.
+inline bool sameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 
 // Storage that outlives a simulated process: the "disk" of MemoryPrefStore.
 struct MemoryStorage {

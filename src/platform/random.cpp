@@ -1,5 +1,6 @@
 #include "platform/random.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/format.h"
@@ -17,8 +18,16 @@ int Random::range(int a, int b) {
     return static_cast<int>(v);
   }
   if (b <= a) return a;
-  std::uniform_int_distribution<std::int64_t> d(a, static_cast<std::int64_t>(b) - 1);
-  return static_cast<int>(d(engine_));
+  // Lemire's multiply-shift ("Fast Random Integer Generation in an Interval",
+  // 2019): n - a is the high half of draw * span. The 2^32 mod span products
+  // whose low half is below that would favour some n; those are drawn again.
+  const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(b) - a); // 1 .. 2^32 - 1
+  std::uint64_t product = std::uint64_t{next()} * span;
+  if (static_cast<std::uint32_t>(product) < span) {
+    const std::uint32_t threshold = (0u - span) % span;
+    while (static_cast<std::uint32_t>(product) < threshold) product = std::uint64_t{next()} * span;
+  }
+  return static_cast<int>(a + static_cast<std::int64_t>(product >> 32));
 }
 
 float Random::range(float a, float b) {
@@ -32,10 +41,18 @@ float Random::range(float a, float b) {
                               ", " + formatNumber(b) + "]");
     return f;
   }
-  // 24 random bits give every float step of [0, 1] including both ends.
-  const std::uint32_t bits = engine_() >> 8;
-  const float t = static_cast<float>(bits) / static_cast<float>((1u << 24) - 1);
-  return a + (b - a) * t;
+  return floatInRange(next() >> 8, a, b);
+}
+
+float floatInRange(std::uint32_t bits24, float a, float b) {
+  // 24 bits give every float step of [0, 1] including both ends.
+  constexpr std::uint32_t kAllOnes = (1u << 24) - 1;
+  if (bits24 == 0) return a;
+  if (bits24 >= kAllOnes) return b;
+  const float t = static_cast<float>(bits24) / static_cast<float>(kAllOnes);
+  // b - a is rounded: a + (b - a) can miss b or step past it, hence the exact
+  // ends above and the clamp for the steps beside them.
+  return std::clamp(a + (b - a) * t, std::fmin(a, b), std::fmax(a, b));
 }
 
 } // namespace velora

@@ -111,6 +111,31 @@ std::string homeDir() {
 // The companions SQLite keeps next to a database; they belong to it.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
+std::string kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a device";
+}
+
+// Why the entry at `path` (looked at without following a link) cannot be a
+// store file; empty when it can, or when there is none.
+std::string unusableEntry(const std::string& path, bool companion) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return {}; // none, or opening it will say why
+  std::string what = companion ? "its companion " + path + " is " : "";
+  if (S_ISLNK(st.st_mode)) {
+    std::error_code ec;
+    std::string target = fs::read_symlink(path, ec).string();
+    return what + "a symbolic link (to " + (ec ? "?" : target) + "), which the store does not follow";
+  }
+  if (!S_ISREG(st.st_mode)) return what + kindOf(st.st_mode) + ", not a file";
+  // SQLite takes a 1-byte file for an empty one (a workaround of its own for
+  // one file system) and would write over it.
+  if (!companion && st.st_size == 1) return "not an SQLite database (the file is 1 byte long)";
+  return {};
+}
+
 } // namespace
 
 std::string defaultDataDir(const std::string& override, const DebugSink& report) {
@@ -149,6 +174,8 @@ float SqlitePrefStore::get(const std::string& key) const {
 }
 
 void SqlitePrefStore::set(const std::string& key, float value) {
+  auto it = values_.find(key);
+  if (it != values_.end() && sameBits(it->second, value) && !dropped_.count(key)) return;
   values_[key] = value;
   dirty_.insert(key);
 }
@@ -207,13 +234,18 @@ void SqlitePrefStore::close() {
   if (!dirty_.empty() && !save())
     report(path_ + ": " + std::to_string(dirty_.size()) +
            " changed preference(s) could not be saved and are lost");
-  dirty_.clear();
+  dropUnsaved();
   closeDb();
 }
 
 void SqlitePrefStore::abandon() {
-  dirty_.clear();
+  dropUnsaved();
   closeDb();
+}
+
+void SqlitePrefStore::dropUnsaved() {
+  dropped_.insert(dirty_.begin(), dirty_.end());
+  dirty_.clear();
 }
 
 int SqlitePrefStore::step(sqlite3_stmt* stmt) const {
@@ -242,12 +274,32 @@ SqlitePrefStore::Attach SqlitePrefStore::attach(std::unordered_map<std::string, 
     problem = "no file name given";
     return Attach::Failed;
   }
+  // A link at the file's place would lead writes out of the data directory,
+  // into whatever it names.
+  problem = unusableEntry(path_, false);
+  for (const char* suffix : kCompanions)
+    if (problem.empty()) problem = unusableEntry(path_ + suffix, true);
+  if (!problem.empty()) return Attach::Damaged;
+
   fs::path parent = fs::path(path_).parent_path();
   std::error_code ec;
   if (!parent.empty()) fs::create_directories(parent, ec);
 
-  int rc = sqlite3_open_v2(path_.c_str(), &db_,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  // SQLite's no-follow refuses a link anywhere in the name, and the directory
+  // may well be reached through one (it is the user's to place): open the
+  // file inside the directory's real name, so that only a link at the file
+  // itself (one that appeared since the check above) is refused.
+  std::string openPath = path_;
+  std::error_code realError;
+  fs::path real = fs::canonical(parent.empty() ? fs::path(".") : parent, realError);
+  if (!realError) openPath = (real / fs::path(path_).filename()).string();
+  int rc = sqlite3_open_v2(
+      openPath.c_str(), &db_,
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
+  if (rc != SQLITE_OK && !realError && db_ && sqlite3_extended_errcode(db_) == SQLITE_CANTOPEN_SYMLINK) {
+    problem = "a symbolic link, which the store does not follow";
+    return Attach::Damaged;
+  }
   if (rc != SQLITE_OK) {
     problem = "cannot open: " + describe(db_, rc);
     if (ec) problem += "; cannot create " + parent.string() + ": " + ec.message();
@@ -394,7 +446,9 @@ bool SqlitePrefStore::connect(bool quiet) {
   }
   // Keys changed in memory win over what the file holds.
   for (auto& [key, value] : loaded) {
-    if (!dirty_.count(key)) values_[key] = value;
+    if (dirty_.count(key)) continue;
+    values_[key] = value;
+    dropped_.erase(key);
   }
   return true;
 }
@@ -467,6 +521,8 @@ bool SqlitePrefStore::writeDirty(std::string& problem, int& code) {
   rc = step(commit_);
   if (rc != SQLITE_DONE) return fail(commit_, rc);
   sqlite3_reset(commit_);
+  ++transactions_;
+  for (const auto& key : dirty_) dropped_.erase(key);
   dirty_.clear();
   for (const auto& key : refused)
     report(path_ + ": key '" + key + "': value " + formatDouble(values_.at(key)) +

@@ -1,9 +1,11 @@
 #pragma once
 // The preference store on an SQLite file. Values live in memory; save() writes
-// the keys changed since the last save in one transaction. A file that is
-// damaged is moved aside (never deleted) and the game starts with empty
-// preferences; when no file can be written at all the store keeps working in
-// memory and later saves try again.
+// the keys changed since the last save in one transaction. Memory is taken to
+// mirror the file: a write of the value memory already holds is not saved, even
+// if another process has written that key since. A file that is damaged is
+// moved aside (never deleted) and the game starts with empty preferences; when
+// no file can be written at all the store keeps working in memory and later
+// saves try again.
 //
 // Not thread-safe: one store is used from one thread. Several processes may
 // share a file (WAL journal, writers wait for each other up to the busy timeout).
@@ -63,6 +65,8 @@ public:
   // Statements run against the file so far; lets tests see that a save had
   // nothing to do.
   std::uint64_t storageCalls() const { return storageCalls_; }
+  // Save transactions committed to the file so far.
+  std::uint64_t transactions() const { return transactions_; }
 
   static constexpr std::chrono::milliseconds kDefaultBusyTimeout{2000};
 
@@ -78,6 +82,7 @@ private:
   // Renames the file and its companions to a dated name next to it.
   bool moveAside(std::string& moved, std::string& problem);
   bool writeDirty(std::string& problem, int& code);
+  void dropUnsaved();
   void closeDb(bool damaged = false);
   void report(const std::string& message) const;
   int step(sqlite3_stmt* stmt) const;
@@ -95,10 +100,15 @@ private:
 
   std::unordered_map<std::string, float> values_;
   std::unordered_set<std::string> dirty_;
+  // Keys whose unsaved writes were dropped (abandon(), a close that could not
+  // save): memory may differ from the file, so their next write is saved
+  // whatever its value.
+  std::unordered_set<std::string> dropped_;
   // A save failed (or the file could not be opened) and has not succeeded
   // since: further failures stay quiet, the next success is reported.
   bool failing_ = false;
   mutable std::uint64_t storageCalls_ = 0;
+  std::uint64_t transactions_ = 0;
 };
 
 } // namespace velora

@@ -58,6 +58,17 @@ protected:
     return false;
   }
 
+  // Size and modification time of the store and its companions.
+  std::vector<std::int64_t> fileStamps() const {
+    std::vector<std::int64_t> s;
+    for (const std::string& f : {path, path + "-wal", path + "-shm"}) {
+      struct stat st {};
+      ::stat(f.c_str(), &st);
+      s.insert(s.end(), {st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec});
+    }
+    return s;
+  }
+
   // Files next to the store whose name marks them as moved aside.
   std::vector<fs::path> damagedFiles(const std::string& suffix = {}) const {
     std::vector<fs::path> found;
@@ -152,24 +163,74 @@ TEST_F(SqliteStoreTest, SaveWithNothingChangedTouchesNoFile) {
   auto store = open();
   store->set("a", 1.0f);
   ASSERT_TRUE(store->save());
-  auto snapshot = [&] {
-    std::vector<std::int64_t> s;
-    for (const std::string& f : {path, path + "-wal", path + "-shm"}) {
-      struct stat st {};
-      ::stat(f.c_str(), &st);
-      s.insert(s.end(), {st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec});
-    }
-    return s;
-  };
-  auto before = snapshot();
+  auto before = fileStamps();
   std::uint64_t calls = store->storageCalls();
   for (int i = 0; i < 1000; ++i) ASSERT_TRUE(store->save());
   EXPECT_EQ(store->storageCalls(), calls);
-  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(fileStamps(), before);
 
   store->set("a", 2.0f);
   ASSERT_TRUE(store->save());
   EXPECT_GT(store->storageCalls(), calls);
+}
+
+// The final screen writes and saves one key every frame with a value that does
+// not change: only a write that changes what the key holds may reach the file.
+TEST_F(SqliteStoreTest, OnlyWritesThatChangeAKeyReachTheFile) {
+  struct Case {
+    const char* name;
+    std::optional<float> saved;   // on file before (nullopt: never written)
+    std::optional<float> dropped; // then written and abandoned unsaved
+    float write;                  // written and saved on each of 1,000 frames
+    bool stores;                  // the frames save once (else never)
+  };
+  const Case cases[] = {
+      {"the value the key holds", 35.0f, std::nullopt, 35.0f, false},
+      {"zero over a stored zero", 0.0f, std::nullopt, 0.0f, false},
+      {"zero to a key never written", std::nullopt, std::nullopt, 0.0f, true},
+      {"negative zero over zero", 0.0f, std::nullopt, -0.0f, true},
+      {"a new value", 35.0f, std::nullopt, 36.0f, true},
+      {"the value of a dropped write", 35.0f, 36.0f, 36.0f, true},
+  };
+  const std::string key = "currentscore";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directory(dir);
+    if (c.saved) open()->set(key, *c.saved);
+    auto store = open();
+    if (c.dropped) {
+      store->set(key, *c.dropped);
+      store->abandon();
+    }
+    const std::uint64_t transactions = store->transactions(), calls = store->storageCalls();
+    const auto before = fileStamps();
+    for (int frame = 0; frame < 1000; ++frame) {
+      store->set(key, c.write);
+      ASSERT_TRUE(store->save());
+    }
+    EXPECT_EQ(store->transactions() - transactions, c.stores ? 1u : 0u);
+    if (!c.stores) {
+      EXPECT_EQ(store->storageCalls(), calls);
+      EXPECT_EQ(fileStamps(), before);
+    }
+    store->abandon(); // a crash: only what reached the file counts
+    store = open();
+    ASSERT_TRUE(store->stored(key).has_value());
+    EXPECT_EQ(bits(*store->stored(key)), bits(c.write));
+    EXPECT_EQ(bits(store->get(key)), bits(c.write));
+  }
+}
+
+// What stands at a path, looked at without following a link: enough to tell
+// that an entry moved aside is the one that was there.
+std::string entryImage(const fs::path& p) {
+  auto status = fs::symlink_status(p);
+  if (fs::is_symlink(status)) return "link to " + fs::read_symlink(p).string();
+  if (fs::is_regular_file(status)) return "file " + readFile(p);
+  if (fs::is_directory(status)) return "directory";
+  if (fs::is_fifo(status)) return "named pipe";
+  return "nothing";
 }
 
 TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndReplaced) {
@@ -178,10 +239,15 @@ TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndReplaced) {
     auto store = open();
     for (int i = 0; i < 400; ++i) store->set("some.fairly.long.key.name." + std::to_string(i), float(i));
   };
+  // Outside the store's own names; links lead here.
+  const fs::path elsewhere = fs::path(dir) / "elsewhere";
+  const fs::path otherDb = elsewhere / "other.sqlite3";
+  std::string otherBytes;
   struct Case {
     const char* name;
     std::function<void()> damage;
-    const char* problem; // part of the message
+    const char* problem;                 // part of the message
+    std::function<void()> check = [] {}; // after the store has opened and closed
   };
   const std::vector<Case> cases = {
       {"garbage bytes",
@@ -193,6 +259,8 @@ TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndReplaced) {
          writeFile(path + "-wal", "stale companion");
        },
        "not an SQLite database"},
+      // SQLite alone takes a 1-byte file for an empty database.
+      {"one byte", [&] { writeFile(path, "x"); }, "1 byte long"},
       {"truncated to half",
        [&] {
          makeStore();
@@ -211,16 +279,40 @@ TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndReplaced) {
                        "INSERT INTO prefs VALUES('volume', 3, 'user data');");
        },
        "wrong table layout"},
+      {"dangling symbolic link", [&] { fs::create_symlink(elsewhere / "made.sqlite3", path); },
+       "symbolic link", [&] { EXPECT_FALSE(fs::exists(elsewhere / "made.sqlite3")) << "followed the link"; }},
+      {"symbolic link to another database",
+       [&] {
+         if (!fs::exists(otherDb)) {
+           rawExec(otherDb.string(), "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                                     "INSERT INTO prefs VALUES('theirs', 7);");
+           otherBytes = readFile(otherDb);
+         }
+         fs::create_symlink(otherDb, path);
+       },
+       "symbolic link",
+       [&] {
+         EXPECT_EQ(readFile(otherDb), otherBytes) << "wrote through the link";
+         EXPECT_FALSE(fs::exists(otherDb.string() + "-wal"));
+       }},
+      {"companion that is a symbolic link",
+       [&] {
+         makeStore();
+         fs::create_symlink(elsewhere / "wal", path + "-wal");
+       },
+       "symbolic link", [&] { EXPECT_FALSE(fs::exists(elsewhere / "wal")) << "followed the link"; }},
+      {"directory", [&] { fs::create_directory(path); }, "a directory"},
+      {"named pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "a named pipe"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+  // One case; a failed assertion ends only that case.
+  auto run = [&](const Case& c) {
     fs::remove_all(dir);
-    fs::create_directory(dir);
+    fs::create_directories(elsewhere);
     // Twice in a row: the second move must not overwrite the first.
     for (int round = 0; round < 2; ++round) {
       fs::remove(path);
       c.damage();
-      std::string original = readFile(path);
+      std::string original = entryImage(path);
       messages.clear();
       {
         auto store = open();
@@ -229,22 +321,42 @@ TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndReplaced) {
         EXPECT_TRUE(mentioned(c.problem));
         EXPECT_TRUE(mentioned("moved aside"));
         EXPECT_EQ(store->get("some.fairly.long.key.name.1"), 0.0f);
+        EXPECT_EQ(store->get("theirs"), 0.0f);
         store->set("fresh", 5.0f);
       }
+      c.check();
       auto moved = damagedFiles();
       ASSERT_EQ(moved.size(), size_t(round + 1));
       bool preserved = false;
-      for (const auto& m : moved) preserved = preserved || readFile(m) == original;
-      EXPECT_TRUE(preserved) << "the damaged bytes were not kept";
+      for (const auto& m : moved) preserved = preserved || entryImage(m) == original;
+      EXPECT_TRUE(preserved) << "what stood there was not kept as it was";
       messages.clear();
       auto store = open();
       EXPECT_EQ(store->get("fresh"), 5.0f);
       EXPECT_TRUE(messages.empty());
     }
-    if (std::string(c.name) == "garbage bytes") {
+    const std::string name = c.name;
+    if (name == "garbage bytes" || name == "companion that is a symbolic link") {
       EXPECT_EQ(damagedFiles("-wal").size(), 2u) << "companion file left next to the new store";
     }
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    run(c);
   }
+}
+
+// The data directory is the user's to place, a link to elsewhere included.
+TEST_F(SqliteStoreTest, DataDirectoryReachedThroughALinkIsUsed) {
+  fs::create_directory(dir + "/real");
+  fs::create_directory_symlink(dir + "/real", dir + "/data");
+  const std::string at = storePath(dir + "/data");
+  open(at)->set("kept", 3.0f);
+  auto store = open(at);
+  EXPECT_TRUE(store->connected());
+  EXPECT_EQ(store->get("kept"), 3.0f);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(storePath(dir + "/real"))));
 }
 
 TEST_F(SqliteStoreTest, UnusableRowsAreSkippedAndTheRestKept) {
@@ -264,7 +376,9 @@ TEST_F(SqliteStoreTest, UnusableRowsAreSkippedAndTheRestKept) {
   for (const char* bad : {"inf", "minus.inf", "text", "blob", "huge"}) {
     SCOPED_TRACE(bad);
     EXPECT_EQ(store->get(bad), 0.0f);
-    EXPECT_TRUE(mentioned("'" + std::string(bad) + "'"));
+    // Appended rather than "'" + std::string(bad): GCC 12 sees a false overlap
+    // in that operator+ at -O3 (-Wrestrict).
+    EXPECT_TRUE(mentioned(std::string(1, '\'').append(bad).append(1, '\'')));
   }
   EXPECT_TRUE(mentioned(path));
 
