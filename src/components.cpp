@@ -2,6 +2,9 @@
 
 namespace velora {
 
-void registerGameComponents(ComponentRegistry& registry) { run::registerComponents(registry); }
+void registerGameComponents(ComponentRegistry& registry) {
+  run::registerComponents(registry);
+  vehicle::registerComponents(registry);
+}
 
 } // namespace velora

@@ -11,5 +11,8 @@ void registerGameComponents(ComponentRegistry& registry);
 namespace run {
 void registerComponents(ComponentRegistry& registry);
 }
+namespace vehicle {
+void registerComponents(ComponentRegistry& registry);
+}
 
 } // namespace velora
