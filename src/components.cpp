@@ -4,6 +4,7 @@ namespace velora {
 
 void registerGameComponents(ComponentRegistry& registry) {
   run::registerComponents(registry);
+  vehicle::registerComponents(registry);
   menus::registerComponents(registry);
   displays::registerComponents(registry);
   hangar::registerComponents(registry);

@@ -11,6 +11,9 @@ void registerGameComponents(ComponentRegistry& registry);
 namespace run {
 void registerComponents(ComponentRegistry& registry);
 }
+namespace vehicle {
+void registerComponents(ComponentRegistry& registry);
+}
 namespace menus {
 void registerComponents(ComponentRegistry& registry);
 }

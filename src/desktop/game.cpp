@@ -1,5 +1,6 @@
 #include "desktop/game.h"
 
+#include <cmath>
 #include <iostream>
 
 #include "desktop/synth.h"
@@ -20,6 +21,18 @@ const char* kHelp = "CONTROLS\n"
                     "Mouse or touch: press buttons    Space or pad A: remote button\n"
                     "A / D or left stick: tilt    Right drag: look around (headset)\n"
                     "F11 or Alt+Enter: fullscreen    F1: this help";
+
+// One physics step per refresh of the display: what moves in the physics step
+// (the jet, and the camera that rides with it) then moves in every frame drawn.
+float displayPeriod(const Window& window) {
+  constexpr int kDefaultRate = 60;
+  SDL_DisplayMode mode{};
+  int rate = kDefaultRate;
+  if (window.handle() && SDL_GetWindowDisplayMode(window.handle(), &mode) == 0 && mode.refresh_rate >= 30 &&
+      mode.refresh_rate <= 240)
+    rate = mode.refresh_rate;
+  return 1.0f / static_cast<float>(rate);
+}
 
 } // namespace
 
@@ -62,6 +75,7 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
   state::resetClassFields();
   engine_ = std::make_unique<Engine>(
       scenes, Services{prefs_.get(), mixer_.get(), &ads_, &ads_, &ping_, &log_, &random_});
+  engine_->physicsStep = displayPeriod(window_);
 }
 
 Game::~Game() {
@@ -162,6 +176,11 @@ void Game::drawHelp(glm::ivec2 size) {
 }
 
 void Game::step(float dt) {
+  // A frame of vsync within a tenth of the display period is taken as exactly
+  // one period, so frame times do not jitter around the physics step and give
+  // no step in one frame and two in the next.
+  const float period = engine_->physicsStep;
+  if (std::fabs(dt - period) < 0.1f * period) dt = period;
   const bool wasFull = ads_.fullScreen();
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);

@@ -206,7 +206,9 @@ void InputMapper::update(InputState& out, float dt) {
     out.accel = accel_;
   else
     out.accel = Vec3(stickX_ != 0.0f ? stickX_ : tilt_, 0.0f, 0.0f);
-  out.gyro = realGyro_ ? attitude_ : eulerToQuat(Vec3(pitch_, yaw_, 0.0f));
+  // The emulated head is a phone in a headset: it reports the attitude that
+  // shows as the head's view.
+  out.gyro = realGyro_ ? attitude_ : attitudeShowing(eulerToQuat(Vec3(pitch_, yaw_, 0.0f)));
 
   out.touches.clear();
   for (auto it = fingers_.begin(); it != fingers_.end();) {

@@ -3,7 +3,8 @@
 //   keyboard   arrows, Escape; Space is the remote button; A and D tilt the
 //              emulated accelerometer
 //   mouse      pointer and button 0; relative motion gives the "Mouse X" axis;
-//              dragging with the right button turns the emulated headset
+//              dragging with the right button turns the emulated headset (the
+//              head's view; the gyroscope reports the attitude that shows it)
 //   touch      SDL touch fingers as touches with their phases (and, with
 //              touchFromMouse, the left button as one finger)
 //   controller button A is the remote button, the D-pad the arrow keys, B and

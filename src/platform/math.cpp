@@ -53,4 +53,8 @@ Vec3 quatToEuler(const Quat& q) {
 
 Quat canonical(const Quat& q) { return q.w < 0.0f ? -q : q; }
 
+Quat attitudeShowing(const Quat& view) {
+  return glm::inverse(eulerToQuat(kAttitudeWorldTurn)) * view * glm::inverse(eulerToQuat(kAttitudeOwnTurn));
+}
+
 } // namespace velora

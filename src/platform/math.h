@@ -19,6 +19,15 @@ Vec3 quatToEuler(const Quat& q);
 // The same rotation with w >= 0.
 Quat canonical(const Quat& q);
 
+// A gyroscope attitude A (the device's own frame) shows as the world rotation
+// R = E(90, 180, 0) * A * E(0, 0, 180): A turned by kAttitudeOwnTurn in own
+// space, then by kAttitudeWorldTurn in world space.
+inline const Vec3 kAttitudeOwnTurn{0, 0, 180};
+inline const Vec3 kAttitudeWorldTurn{90, 180, 0};
+// The attitude that shows as `view` (the inverse mapping): what a device held
+// so that a headset looks along `view` reports.
+Quat attitudeShowing(const Quat& view);
+
 inline float lerp(float a, float b, float t) {
   t = glm::clamp(t, 0.0f, 1.0f);
   return a + (b - a) * t;
