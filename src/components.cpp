@@ -2,6 +2,10 @@
 
 namespace velora {
 
-void registerGameComponents(ComponentRegistry& registry) { run::registerComponents(registry); }
+void registerGameComponents(ComponentRegistry& registry) {
+  run::registerComponents(registry);
+  track::registerComponents(registry);
+  pickups::registerComponents(registry);
+}
 
 } // namespace velora

@@ -11,5 +11,11 @@ void registerGameComponents(ComponentRegistry& registry);
 namespace run {
 void registerComponents(ComponentRegistry& registry);
 }
+namespace track {
+void registerComponents(ComponentRegistry& registry);
+}
+namespace pickups {
+void registerComponents(ComponentRegistry& registry);
+}
 
 } // namespace velora
