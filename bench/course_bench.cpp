@@ -96,13 +96,16 @@ int main() {
 
   const std::size_t peak = *std::max_element(live.begin(), live.end());
   double atPeak = 0, worstAfterStart = 0;
-  int peakFrames = 0;
+  int peakFrames = 0, worstFrame = 0;
   for (int f = 0; f < kFrames; ++f) {
     if (live[f] == peak) {
       atPeak += frameUs[f];
       ++peakFrames;
     }
-    if (f >= 60) worstAfterStart = std::max(worstAfterStart, frameUs[f]);
+    if (f >= 60 && frameUs[f] > worstAfterStart) {
+      worstAfterStart = frameUs[f];
+      worstFrame = f;
+    }
   }
   std::vector<double> sorted = frameUs;
   std::sort(sorted.begin(), sorted.end());
@@ -111,8 +114,9 @@ int main() {
               kFrames, seconds, kFrames / seconds, kFrames * kFrame / seconds);
   std::printf("peak live objects: %zu; mean frame at the peak: %.1f us over %d frames\n", peak,
               atPeak / peakFrames, peakFrames);
-  std::printf("frame time: median %.1f us, 99th percentile %.1f us, worst after the first second %.1f us\n",
-              sorted[kFrames / 2], sorted[kFrames * 99 / 100], worstAfterStart);
+  std::printf("frame time: median %.1f us, 99th percentile %.1f us, worst after the first second %.1f us "
+              "(frame %d, %zu live objects)\n",
+              sorted[kFrames / 2], sorted[kFrames * 99 / 100], worstAfterStart, worstFrame, live[worstFrame]);
   std::printf("resident memory: %ld KiB after the first minute, %ld KiB at most later (%+ld KiB)\n",
               rssAtMinute, rssMax, rssMax - rssAtMinute);
   std::printf("energy kept at %g; wallet %g; coins %g\n", static_cast<double>(state::playlife.playlife),

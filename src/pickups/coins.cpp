@@ -16,6 +16,8 @@ constexpr float kStarAfterPass = 0.5f;
 } // namespace
 
 void Coin::collect(const TemplateRef& fire, float worth) {
+  if (collected_) return;
+  collected_ = true;
   instantiate(fire, self().position(), self().rotation());
   destroy(self());
   state::score.coins = state::score.coins + worth;

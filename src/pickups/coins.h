@@ -13,6 +13,11 @@ protected:
   void attract(const ObjRef& pivot, const TemplateRef& fire, float boostWorth);
   void collect(const TemplateRef& fire, float worth);
   void onCoinContact(ObjRef other, const TemplateRef& fire);
+
+private:
+  // A coin stays until the end of the frame that collects it: it counts once,
+  // even when the jet's touch and the attraction both reach it in that frame.
+  bool collected_ = false;
 };
 
 // Lives 5 s; worth 2 when the boost collects it.
