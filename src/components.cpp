@@ -5,6 +5,8 @@ namespace velora {
 void registerGameComponents(ComponentRegistry& registry) {
   run::registerComponents(registry);
   vehicle::registerComponents(registry);
+  track::registerComponents(registry);
+  pickups::registerComponents(registry);
   menus::registerComponents(registry);
   displays::registerComponents(registry);
   hangar::registerComponents(registry);

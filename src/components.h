@@ -14,6 +14,12 @@ void registerComponents(ComponentRegistry& registry);
 namespace vehicle {
 void registerComponents(ComponentRegistry& registry);
 }
+namespace track {
+void registerComponents(ComponentRegistry& registry);
+}
+namespace pickups {
+void registerComponents(ComponentRegistry& registry);
+}
 namespace menus {
 void registerComponents(ComponentRegistry& registry);
 }

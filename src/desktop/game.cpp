@@ -40,6 +40,7 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
     : window_(window), options_(options), random_(options.seed),
       input_(InputOptions{options.touchFromMouse}) {
   log_.setSink([](const std::string& line) { std::cerr << "log: " << line << "\n"; });
+  log_.keepLines(false); // the course logs every frame; the lines are only echoed
   if (options.memoryStore) {
     prefs_ = std::make_unique<MemoryPrefStore>(memory_);
   } else {

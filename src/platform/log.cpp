@@ -3,7 +3,7 @@
 namespace velora {
 
 void DebugLog::write(const std::string& line) {
-  lines_.push_back(line);
+  if (keep_) lines_.push_back(line);
   if (sink_) sink_(line);
 }
 

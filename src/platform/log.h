@@ -10,6 +10,9 @@ class DebugLog {
 public:
   using Sink = std::function<void(const std::string&)>;
   void setSink(Sink sink) { sink_ = std::move(sink); }
+  // Whether written lines are also kept in memory (the runner reads them; a
+  // long-running game that only echoes them does not keep them).
+  void keepLines(bool keep) { keep_ = keep; }
   void write(const std::string& line);
   const std::vector<std::string>& lines() const { return lines_; }
   void clear() { lines_.clear(); }
@@ -17,6 +20,7 @@ public:
 private:
   std::vector<std::string> lines_;
   Sink sink_;
+  bool keep_ = true;
 };
 
 } // namespace velora
