@@ -19,6 +19,7 @@ constexpr int kSampleRate = 44100;
 struct Clip {
   std::vector<float> samples; // mono, kSampleRate
   float gain = 1.0f;
+  bool music = false; // under the player's music volume, else the effects volume
 };
 
 // Clips by name. A scene names a clip by its resource path ("sound/button");
@@ -43,6 +44,8 @@ public:
   void play(ObjectId emitter, const std::string& objectName, const std::string& clip, bool loop) override;
   void stop(ObjectId emitter) override;
   void setMaster(float volume, bool paused) override;
+  // The player's own volumes (0 to 1), under the game's master volume.
+  void setPlayerVolumes(float music, float effects);
   bool sounding(ObjectId emitter) const override;
 
   // Writes `frames` stereo frames (interleaved left, right), replacing what
@@ -63,6 +66,7 @@ private:
   std::vector<Voice> voices_;
   float volume_ = 1.0f;
   bool paused_ = false;
+  float music_ = 1.0f, effects_ = 1.0f;
 };
 
 } // namespace velora::desktop
