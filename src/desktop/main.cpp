@@ -191,7 +191,8 @@ int main(int argc, char** argv) {
   CLI::App app{"Velora, a 3D arcade endless flyer"};
   Options o;
   app.set_version_flag("--version", std::string("velora ") + VELORA_VERSION);
-  app.add_flag("--windowed", o.windowed, "Play in a window (the default)");
+  app.add_flag("--windowed", o.windowed,
+               "Play in a window (the default, unless the player's settings say full screen)");
   app.add_flag("--fullscreen", o.fullscreen, "Play full screen (F11 or Alt+Enter toggles)");
   app.add_option("--data-dir", o.dataDir,
                  "Where the preferences live (default $VELORA_DATA_DIR, else "
@@ -212,7 +213,8 @@ int main(int argc, char** argv) {
              throw CLI::ValidationError(
                  "--size", "expected WIDTHxHEIGHT, each 16 to 16384, e.g. 1280x720, not \"" + s + "\"");
          },
-         "Window size in pixels, WIDTHxHEIGHT (default 1280x720)")
+         "Window size in pixels, WIDTHxHEIGHT (default: the size kept in the player's settings, else "
+         "1280x720)")
       ->type_name("WxH");
   app.add_flag("--touch-from-mouse", o.touchFromMouse, "The left mouse button also acts as a touch");
   app.add_flag("--stereo", o.stereo, "Draw side by side for a headset in every scene");

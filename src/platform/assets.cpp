@@ -15,19 +15,20 @@ bool holdsAssets(const fs::path& dir) {
   return fs::is_regular_file(dir / "scenes" / "build.json", ec);
 }
 
-// `dir` when it holds the assets, else an error naming it and `how` it was chosen.
-AssetsLookup at(const fs::path& dir, const std::string& how) {
+// `dir` when it holds the assets, else an error naming it and `how` it was
+// chosen; `hint`: how to name another place.
+AssetsLookup at(const fs::path& dir, const std::string& how, bool hint) {
   if (holdsAssets(dir)) return {dir.lexically_normal().string(), ""};
   return {"", "no game assets in " + dir.lexically_normal().string() + " (" + how +
-                  "): scenes/build.json is not there; name the assets with --assets-dir DIR "
-                  "or VELORA_ASSETS_DIR"};
+                  "): scenes/build.json is not there" +
+                  (hint ? "; name the assets with --assets-dir DIR or VELORA_ASSETS_DIR" : "")};
 }
 
 } // namespace
 
 AssetsLookup findAssets(const std::string& explicitDir, const char* environment, const std::string& program) {
-  if (!explicitDir.empty()) return at(explicitDir, "--assets-dir");
-  if (environment && *environment) return at(environment, "VELORA_ASSETS_DIR");
+  if (!explicitDir.empty()) return at(explicitDir, "--assets-dir", false);
+  if (environment && *environment) return at(environment, "VELORA_ASSETS_DIR", false);
   if (program.empty())
     return {"", "no game assets: the program's own path is unknown (/proc/self/exe), so the assets beside it "
                 "cannot be found; name them with --assets-dir DIR or VELORA_ASSETS_DIR"};
@@ -36,9 +37,9 @@ AssetsLookup findAssets(const std::string& explicitDir, const char* environment,
   if (std::ifstream in(marker); in) {
     std::string dir;
     std::getline(in, dir);
-    return at(dir, "the build tree's assets, named in " + marker.string());
+    return at(dir, "the build tree's assets, named in " + marker.string(), true);
   }
-  return at(bin / VELORA_DATA_FROM_BIN, "beside the program " + program);
+  return at(bin / VELORA_DATA_FROM_BIN, "beside the program " + program, true);
 }
 
 AssetsLookup findAssets(const std::string& explicitDir) {
