@@ -45,7 +45,14 @@ void FrameTimes::draw(Renderer& r, glm::ivec2 size) const {
   const glm::vec2 min(pad, pad);
   const glm::vec2 max = min + glm::vec2(graphW + 2.0f * pad, graphH + box.y + 3.0f * pad);
   r.overlayRect(min, max, glm::vec4(0.0f, 0.0f, 0.05f, 0.75f));
-  r.overlayText(t, {min.x + pad, max.y - pad}, h, glm::vec4(1.0f), {0.0f, 1.0f}, false);
+  // Line by line, so that each starts at the left.
+  float y = max.y - pad;
+  for (std::size_t at = 0; at <= t.size();) {
+    const std::size_t end = std::min(t.find('\n', at), t.size());
+    r.overlayText(t.substr(at, end - at), {min.x + pad, y}, h, glm::vec4(1.0f), {0.0f, 1.0f}, false);
+    y -= h;
+    at = end + 1;
+  }
 
   // Oldest frame on the left; work in cyan over the frame's time in violet.
   const glm::vec2 g0 = min + glm::vec2(pad);

@@ -224,7 +224,7 @@ void Game::drawNotice(glm::ivec2 size, float dt) {
   if (noticeLeft_ <= 0.0f) return;
   noticeLeft_ -= dt;
   const float h = static_cast<float>(size.y) * 0.045f;
-  const glm::vec2 at(static_cast<float>(size.x) * 0.5f, static_cast<float>(size.y) * 0.12f);
+  const glm::vec2 at(static_cast<float>(size.x) * 0.5f, static_cast<float>(size.y) * 0.4f);
   const glm::vec2 box = renderer_.measureText(notice_, h);
   renderer_.overlayRect(at - box * 0.5f - h * 0.4f, at + box * 0.5f + h * 0.4f,
                         glm::vec4(0.0f, 0.0f, 0.05f, 0.7f));
@@ -260,10 +260,10 @@ void Game::step(float dt) {
   renderer_.setInputKind(input_.inUse());
   renderer_.drawScene(*engine_, size, stereo());
   ads_.draw(renderer_, size);
-  if (help_) drawHelp(size);
-  drawNotice(size, dt);
   frameTimes_.add(dt, std::chrono::duration<float>(std::chrono::steady_clock::now() - began).count());
   if (settings_.frameTimes) frameTimes_.draw(renderer_, size);
+  if (help_) drawHelp(size);
+  drawNotice(size, dt);
   renderer_.flushOverlay(size);
 }
 

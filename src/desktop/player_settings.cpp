@@ -137,6 +137,21 @@ std::string defaultFile() {
   return t;
 }
 
+// The file's text ("" when there is none); false when it is there but
+// cannot be read.
+bool slurp(const fs::path& path, std::string& out) {
+  std::error_code ec;
+  out.clear();
+  if (!fs::exists(path, ec)) return true;
+  if (!fs::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf(); // an empty file sets the failbit of `text` only
+  out = text.str();
+  return !in.bad();
+}
+
 } // namespace
 
 std::string playerConfigDir() {
@@ -173,15 +188,12 @@ PlayerSettings parsePlayerSettings(const std::string& text, const std::string& n
 }
 
 PlayerSettings readPlayerSettings(const std::string& path, std::vector<std::string>& problems) {
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return {};
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (!(in && text << in.rdbuf()) && !fs::is_empty(path, ec)) {
+  std::string text;
+  if (!slurp(path, text)) {
     problems.push_back(path + ": cannot be read; using the default settings");
     return {};
   }
-  return parsePlayerSettings(text.str(), path, problems);
+  return parsePlayerSettings(text, path, problems);
 }
 
 std::string updatePlayerSettings(const std::string& text, const PlayerSettings& before,
@@ -216,14 +228,9 @@ bool writePlayerSettings(const std::string& path, const PlayerSettings& before, 
     return false;
   }
   std::string old;
-  if (fs::exists(file, ec)) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream t;
-    if (!(in && t << in.rdbuf()) && !fs::is_empty(file, ec)) {
-      error = path + ": cannot be read, so it is left as it is";
-      return false;
-    }
-    old = t.str();
+  if (!slurp(file, old)) {
+    error = path + ": cannot be read, so it is left as it is";
+    return false;
   }
   const std::string tmp = path + ".new-" + std::to_string(::getpid());
   {
