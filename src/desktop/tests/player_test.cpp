@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "components.h"
 #include "desktop/synth.h"
 #include "fixture.h"
 
@@ -84,6 +85,23 @@ TEST_F(Player, ThePromptIsWordedForTheInputInUse) {
   // The game itself still has the scene's text.
   const World& w = game->engine().world();
   EXPECT_EQ(w.get(w.find("startprompt"))->text->text, "TAP TO START");
+}
+
+// The play scene's start prompt is one the front-end words for the desktop.
+TEST_F(Player, ThePlaySceneAsksADesktopPlayerToClick) {
+  registerGameComponents(registry);
+  scenes->loadGameAssets(VELORA_ASSETS_DIR);
+  startWith("[]", {});
+  game->loadScene("Game");
+  step(2);
+  const World& w = game->engine().world();
+  std::vector<std::string> reworded;
+  for (ObjectId id : game->engine().labelled())
+    if (w.activeInScene(id) &&
+        promptFor(w.get(id)->text->text, InputKind::KeyboardMouse) != w.get(id)->text->text)
+      reworded.push_back(promptFor(w.get(id)->text->text, InputKind::KeyboardMouse));
+  EXPECT_EQ(reworded, std::vector<std::string>{"CLICK OR PRESS SPACE TO START"});
+  save("player_game_prompt");
 }
 
 TEST_F(Player, F3ShowsTheFrameTimes) {
