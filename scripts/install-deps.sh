@@ -7,7 +7,8 @@ packages=(
   build-essential clang cmake ninja-build pkg-config clang-format
   libglm-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core
+  libsdl2-dev libepoxy-dev libstb-dev libfontconfig-dev fonts-dejavu-core
+  appstream desktop-file-utils
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
 )
 

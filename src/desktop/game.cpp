@@ -1,6 +1,8 @@
 #include "desktop/game.h"
 
 #include <cmath>
+#include <algorithm>
+#include <chrono>
 #include <iostream>
 
 #include "desktop/synth.h"
@@ -20,7 +22,10 @@ const char* kHelp = "CONTROLS\n"
                     "Arrows: steer and choose    Escape: pause / back\n"
                     "Mouse or touch: press buttons    Space or pad A: remote button\n"
                     "A / D or left stick: tilt    Right drag: look around (headset)\n"
-                    "F11 or Alt+Enter: fullscreen    F1: this help";
+                    "[ and ]: music volume    - and +: effects volume\n"
+                    "F11 or Alt+Enter: fullscreen    F3: frame times    F1: this help";
+constexpr int kVolumeStep = 10;        // percent per key press
+constexpr float kNoticeSeconds = 1.5f; // how long a changed setting shows
 
 // One physics step per refresh of the display: what moves in the physics step
 // (the jet, and the camera that rides with it) then moves in every frame drawn.
@@ -37,8 +42,8 @@ float displayPeriod(const Window& window) {
 } // namespace
 
 Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& options)
-    : window_(window), options_(options), random_(options.seed),
-      input_(InputOptions{options.touchFromMouse}) {
+    : window_(window), options_(options), random_(options.seed), input_(InputOptions{options.touchFromMouse}),
+      settings_(options.settings), saved_(options.settings) {
   log_.setSink([](const std::string& line) { std::cerr << "log: " << line << "\n"; });
   log_.keepLines(false); // the course logs every frame; the lines are only echoed
   if (options.memoryStore) {
@@ -48,6 +53,7 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
     prefs_ = SqlitePrefStore::open(storePath(defaultDataDir(options.dataDir, report)), report);
   }
   mixer_ = std::make_unique<Mixer>();
+  applyVolumes();
   synth_ = std::thread([m = mixer_.get()] { m->setBank(synthesiseClips()); });
   if (options.audio) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -91,6 +97,50 @@ bool Game::stereo() const { return options_.stereo || engine_->sceneName() == "v
 
 void Game::shutdown() {
   if (!prefs_->save()) std::cerr << "velora: the preferences could not be saved\n";
+  std::string error;
+  if (!options_.settingsFile.empty() && settings_ != saved_) {
+    if (writePlayerSettings(options_.settingsFile, saved_, settings_, error))
+      saved_ = settings_;
+    else
+      std::cerr << "velora: the settings could not be kept: " << error << "\n";
+  }
+}
+
+void Game::applyVolumes() {
+  mixer_->setPlayerVolumes(static_cast<float>(settings_.musicVolume) / 100.0f,
+                           static_cast<float>(settings_.effectsVolume) / 100.0f);
+}
+
+// The player's own keys: volumes and the frame-time overlay.
+void Game::playerKey(SDL_Scancode key) {
+  int* volume = nullptr;
+  int step = 0;
+  const char* name = "";
+  switch (key) {
+  case SDL_SCANCODE_LEFTBRACKET:
+  case SDL_SCANCODE_RIGHTBRACKET:
+    volume = &settings_.musicVolume;
+    step = key == SDL_SCANCODE_LEFTBRACKET ? -kVolumeStep : kVolumeStep;
+    name = "MUSIC ";
+    break;
+  case SDL_SCANCODE_MINUS:
+  case SDL_SCANCODE_KP_MINUS:
+  case SDL_SCANCODE_EQUALS:
+  case SDL_SCANCODE_KP_PLUS:
+    volume = &settings_.effectsVolume;
+    step = key == SDL_SCANCODE_MINUS || key == SDL_SCANCODE_KP_MINUS ? -kVolumeStep : kVolumeStep;
+    name = "EFFECTS ";
+    break;
+  case SDL_SCANCODE_F3:
+    settings_.frameTimes = !settings_.frameTimes;
+    return;
+  default:
+    return;
+  }
+  *volume = std::clamp(*volume + step, 0, 100);
+  applyVolumes();
+  notice_ = name + std::to_string(*volume) + "%";
+  noticeLeft_ = kNoticeSeconds;
 }
 
 void Game::debugAdKey(SDL_Scancode key) {
@@ -139,6 +189,10 @@ void Game::handle(const SDL_Event& e) {
     return;
   }
   if (e.type == SDL_WINDOWEVENT) {
+    // The player's own window size is kept, not the full screen's or a maximised one.
+    if (e.window.event == SDL_WINDOWEVENT_RESIZED &&
+        !(SDL_GetWindowFlags(window_.handle()) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)))
+      settings_.windowSize = {e.window.data1, e.window.data2};
     // Losing or regaining focus (Alt+Tab, minimising) is the application pause.
     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
       engine_->applicationPause();
@@ -150,9 +204,11 @@ void Game::handle(const SDL_Event& e) {
     const SDL_Scancode k = e.key.keysym.scancode;
     if (k == SDL_SCANCODE_F11 || (k == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
       window_.toggleFullscreen();
+      settings_.fullscreen = window_.fullscreen();
       return;
     }
     if (k == SDL_SCANCODE_F1) help_ = !help_;
+    playerKey(k);
     if (options_.debugAds) debugAdKey(k);
   }
   if (ads_.fullScreen()) {
@@ -170,10 +226,24 @@ void Game::handle(const SDL_Event& e) {
 
 void Game::drawHelp(glm::ivec2 size) {
   const float h = static_cast<float>(size.y) * 0.035f;
-  const glm::vec2 box = renderer_.measureText(kHelp, h);
+  std::string text = std::string(kHelp) + "\n\nMUSIC " + std::to_string(settings_.musicVolume) +
+                     "%    EFFECTS " + std::to_string(settings_.effectsVolume) + "%";
+  if (!options_.settingsFile.empty()) text += "\nSettings: " + options_.settingsFile;
+  const glm::vec2 box = renderer_.measureText(text, h);
   const glm::vec2 c = glm::vec2(size) * 0.5f;
   renderer_.overlayRect(c - box * 0.5f - h, c + box * 0.5f + h, glm::vec4(0.0f, 0.0f, 0.05f, 0.8f));
-  renderer_.overlayText(kHelp, c, h, glm::vec4(1.0f));
+  renderer_.overlayText(text, c, h, glm::vec4(1.0f));
+}
+
+void Game::drawNotice(glm::ivec2 size, float dt) {
+  if (noticeLeft_ <= 0.0f) return;
+  noticeLeft_ -= dt;
+  const float h = static_cast<float>(size.y) * 0.045f;
+  const glm::vec2 at(static_cast<float>(size.x) * 0.5f, static_cast<float>(size.y) * 0.4f);
+  const glm::vec2 box = renderer_.measureText(notice_, h);
+  renderer_.overlayRect(at - box * 0.5f - h * 0.4f, at + box * 0.5f + h * 0.4f,
+                        glm::vec4(0.0f, 0.0f, 0.05f, 0.7f));
+  renderer_.overlayText(notice_, at, h, glm::vec4(1.0f));
 }
 
 void Game::step(float dt) {
@@ -182,6 +252,7 @@ void Game::step(float dt) {
   // no step in one frame and two in the next.
   const float period = engine_->physicsStep;
   if (std::fabs(dt - period) < 0.1f * period) dt = period;
+  const auto began = std::chrono::steady_clock::now();
   const bool wasFull = ads_.fullScreen();
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
@@ -206,9 +277,13 @@ void Game::step(float dt) {
   }
 
   const glm::ivec2 size = window_.drawable();
+  renderer_.setInputKind(input_.inUse());
   renderer_.drawScene(*engine_, size, stereo());
   ads_.draw(renderer_, size);
+  frameTimes_.add(dt, std::chrono::duration<float>(std::chrono::steady_clock::now() - began).count());
+  if (settings_.frameTimes) frameTimes_.draw(renderer_, size);
   if (help_) drawHelp(size);
+  drawNotice(size, dt);
   renderer_.flushOverlay(size);
 }
 

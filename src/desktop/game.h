@@ -8,8 +8,10 @@
 #include <thread>
 
 #include "desktop/ads.h"
+#include "desktop/frame_overlay.h"
 #include "desktop/input_map.h"
 #include "desktop/mixer.h"
+#include "desktop/player_settings.h"
 #include "desktop/renderer.h"
 #include "desktop/window.h"
 #include "platform/engine.h"
@@ -29,6 +31,8 @@ struct GameOptions {
   bool audio = true;           // open a sound device
   bool debugAds = false;       // F5..F9 drive the ad bridge
   std::string controllerDb;    // a gamecontrollerdb.txt to load
+  PlayerSettings settings;     // the player's volumes and what F3 shows at start
+  std::string settingsFile;    // where shutdown() keeps what the player changed; "" for nowhere
 };
 
 class Game {
@@ -56,11 +60,16 @@ public:
   InputMapper& input() { return input_; }
   DebugLog& log() { return log_; }
   bool stereo() const;
+  // The player's settings as changed in the game so far.
+  const PlayerSettings& settings() const { return settings_; }
 
 private:
   void handle(const SDL_Event& e);
   void debugAdKey(SDL_Scancode key);
   void drawHelp(glm::ivec2 size);
+  void playerKey(SDL_Scancode key);
+  void applyVolumes();
+  void drawNotice(glm::ivec2 size, float dt);
 
   Window& window_;
   GameOptions options_;
@@ -78,6 +87,10 @@ private:
   Renderer renderer_;
   bool quit_ = false;
   bool help_ = false;
+  PlayerSettings settings_, saved_;
+  FrameTimes frameTimes_;
+  std::string notice_; // a setting just changed, shown for a moment
+  float noticeLeft_ = 0.0f;
   bool cursorShown_ = true, sleepBlocked_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace velora::desktop {
 
@@ -11,6 +12,7 @@ constexpr float kTiltPerSecond = 4.0f;     // how fast the A/D keys tilt the emu
 constexpr float kAttitudePerPixel = 0.25f; // degrees of emulated headset turn per pixel
 constexpr float kStandardGravity = 9.80665f;
 constexpr SDL_FingerID kMouseFinger = -1;
+constexpr int kStickInUse = 16000; // a stick pushed this far (of 32767) is the controller in use
 
 int keyIndex(SDL_Scancode s) {
   switch (s) {
@@ -86,7 +88,30 @@ void InputMapper::fingerUp(SDL_FingerID id, glm::vec2 p) {
   it->second.ended = true;
 }
 
+void InputMapper::noteInUse(const SDL_Event& e) {
+  switch (e.type) {
+  case SDL_KEYDOWN:
+    inUse_ = InputKind::KeyboardMouse;
+    break;
+  case SDL_MOUSEBUTTONDOWN: // SDL also reports a touch as the mouse: that one is the finger's
+    if (e.button.which != SDL_TOUCH_MOUSEID) inUse_ = InputKind::KeyboardMouse;
+    break;
+  case SDL_FINGERDOWN:
+    inUse_ = InputKind::Touch;
+    break;
+  case SDL_CONTROLLERBUTTONDOWN:
+    inUse_ = InputKind::Controller;
+    break;
+  case SDL_CONTROLLERAXISMOTION:
+    if (std::abs(static_cast<int>(e.caxis.value)) > kStickInUse) inUse_ = InputKind::Controller;
+    break;
+  default:
+    break;
+  }
+}
+
 void InputMapper::handle(const SDL_Event& e) {
+  noteInUse(e);
   switch (e.type) {
   case SDL_KEYDOWN:
   case SDL_KEYUP: {

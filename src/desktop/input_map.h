@@ -15,6 +15,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "desktop/prompts.h"
 #include "platform/input.h"
 
 namespace velora::desktop {
@@ -38,6 +39,9 @@ public:
   void update(InputState& out, float dt);
   // Forgets everything held (focus lost: no key stays stuck).
   void releaseAll();
+  // The input the player used last: a key or mouse button, a finger, or a
+  // controller's button or stick. Keyboard and mouse until one is used.
+  InputKind inUse() const { return inUse_; }
 
 private:
   struct Finger {
@@ -48,8 +52,10 @@ private:
   void fingerDown(SDL_FingerID id, glm::vec2 p);
   void fingerMove(SDL_FingerID id, glm::vec2 p);
   void fingerUp(SDL_FingerID id, glm::vec2 p);
+  void noteInUse(const SDL_Event& event);
 
   InputOptions options_;
+  InputKind inUse_ = InputKind::KeyboardMouse;
   glm::ivec2 window_{800, 480}, drawable_{800, 480};
   bool keys_[static_cast<int>(Key::Count)] = {};
   bool pad_[static_cast<int>(Key::Count)] = {};

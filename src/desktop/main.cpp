@@ -12,9 +12,11 @@
 
 #include "components.h"
 #include "desktop/game.h"
+#include "desktop/player_settings.h"
 #include "desktop/screenshot.h"
 #include "desktop/showcase.h"
 #include "desktop/text.h"
+#include "platform/assets.h"
 #include "platform/registry.h"
 
 namespace {
@@ -23,10 +25,11 @@ using Clock = std::chrono::steady_clock;
 
 struct Options {
   bool windowed = false, fullscreen = false;
-  std::string dataDir, scene, screenshot, controllerDb;
+  std::string dataDir, scene, screenshot, controllerDb, assetsDir;
   long long frames = 0;
   long long seed = -1;
   glm::ivec2 size{1280, 720};
+  bool sizeGiven = false;
   bool touchFromMouse = false, stereo = false, mute = false, debugAds = false, noVsync = false;
 };
 
@@ -67,18 +70,26 @@ int flushStdout(int code) {
   return 1;
 }
 
-const char* kNoDisplay =
-    "velora: to play without a display, run the headless demo: scripts/play.sh, or\n"
-    "  velora-sim " VELORA_ASSETS_DIR "/demo/demo_run.json\n"
-    "velora: to draw offscreen and exit: --screenshot FILE [--frames N], or --frames N\n";
+std::string noDisplay(const std::string& assets) {
+  return "velora: to play without a display, run the headless demo: scripts/play.sh, or\n"
+         "  velora-sim " +
+         assets +
+         "/demo/demo_run.json\n"
+         "velora: to draw offscreen and exit: --screenshot FILE [--frames N], or --frames N\n";
+}
 
 int run(const Options& o, Clock::time_point launched) {
   using namespace velora;
   ComponentRegistry registry;
   registerGameComponents(registry);
   SceneLibrary scenes(registry);
+  const AssetsLookup assets = findAssets(o.assetsDir);
+  if (assets.dir.empty()) {
+    std::cerr << "velora: " << assets.error << "\n";
+    return 1;
+  }
   try {
-    scenes.loadGameAssets(VELORA_ASSETS_DIR);
+    scenes.loadGameAssets(assets.dir);
   } catch (const SceneError& e) {
     std::cerr << "velora: " << e.what() << "\n";
     return 2;
@@ -97,16 +108,25 @@ int run(const Options& o, Clock::time_point launched) {
   // so they repeat exactly. Only they may draw offscreen: a game nobody sees
   // would run until killed.
   const bool counted = o.frames > 0 || !o.screenshot.empty();
+  // The player's settings; counted runs use none, so that they repeat exactly.
+  desktop::PlayerSettings settings;
+  std::string settingsFile;
+  if (!counted) {
+    settingsFile = desktop::playerConfigDir() + "/" + desktop::kPlayerSettingsFile;
+    std::vector<std::string> problems;
+    settings = desktop::readPlayerSettings(settingsFile, problems);
+    for (const std::string& p : problems) std::cerr << "velora: " << p << "\n";
+  }
   desktop::Window window;
   desktop::WindowOptions wo;
-  wo.size = o.size;
-  wo.fullscreen = o.fullscreen && !o.windowed;
+  wo.size = o.sizeGiven || counted ? o.size : settings.windowSize;
+  wo.fullscreen = o.fullscreen || (settings.fullscreen && !o.windowed);
   wo.vsync = !o.noVsync && !counted;
   wo.offscreen = counted;
   std::string error;
   if (!window.open(wo, error)) {
     std::cerr << "velora: " << error << "\n";
-    if (window.offscreenOnly()) std::cerr << kNoDisplay;
+    if (window.offscreenOnly()) std::cerr << noDisplay(assets.dir);
     return 1;
   }
 
@@ -119,6 +139,8 @@ int run(const Options& o, Clock::time_point launched) {
   go.audio = !o.mute;
   go.debugAds = o.debugAds;
   go.controllerDb = o.controllerDb;
+  go.settings = settings;
+  go.settingsFile = settingsFile;
   desktop::Game game(window, scenes, go);
   if (!game.init(error)) {
     std::cerr << "velora: " << error << "\n";
@@ -169,11 +191,15 @@ int main(int argc, char** argv) {
   CLI::App app{"Velora, a 3D arcade endless flyer"};
   Options o;
   app.set_version_flag("--version", std::string("velora ") + VELORA_VERSION);
-  app.add_flag("--windowed", o.windowed, "Play in a window (the default)");
+  app.add_flag("--windowed", o.windowed,
+               "Play in a window (the default, unless the player's settings say full screen)");
   app.add_flag("--fullscreen", o.fullscreen, "Play full screen (F11 or Alt+Enter toggles)");
   app.add_option("--data-dir", o.dataDir,
                  "Where the preferences live (default $VELORA_DATA_DIR, else "
                  "$XDG_DATA_HOME/velora)");
+  app.add_option("--assets-dir", o.assetsDir,
+                 "Where the game's scenes are (default $VELORA_ASSETS_DIR, else ../share/velora "
+                 "beside the program)");
   app.add_option("--scene", o.scene, "The scene to start in (default: the first of the build order)");
   addWhole(app, "--seed", o.seed, 0, 4294967295LL,
            "Seed of the random source, 0 to 4294967295 (default: a fresh one)");
@@ -182,11 +208,13 @@ int main(int argc, char** argv) {
   app.add_option_function<std::string>(
          "--size",
          [&o](const std::string& s) {
+           o.sizeGiven = true;
            if (!parseSize(s, o.size))
              throw CLI::ValidationError(
                  "--size", "expected WIDTHxHEIGHT, each 16 to 16384, e.g. 1280x720, not \"" + s + "\"");
          },
-         "Window size in pixels, WIDTHxHEIGHT (default 1280x720)")
+         "Window size in pixels, WIDTHxHEIGHT (default: the size kept in the player's settings, else "
+         "1280x720)")
       ->type_name("WxH");
   app.add_flag("--touch-from-mouse", o.touchFromMouse, "The left mouse button also acts as a touch");
   app.add_flag("--stereo", o.stereo, "Draw side by side for a headset in every scene");

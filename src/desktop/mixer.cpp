@@ -66,6 +66,12 @@ void Mixer::setMaster(float volume, bool paused) {
   paused_ = paused;
 }
 
+void Mixer::setPlayerVolumes(float music, float effects) {
+  std::lock_guard lock(mutex_);
+  music_ = std::clamp(music, 0.0f, 1.0f);
+  effects_ = std::clamp(effects, 0.0f, 1.0f);
+}
+
 bool Mixer::sounding(ObjectId emitter) const {
   std::lock_guard lock(mutex_);
   return std::any_of(voices_.begin(), voices_.end(),
@@ -85,7 +91,7 @@ void Mixer::mix(float* out, int frames) {
   for (Voice& v : voices_) {
     if (!v.clip) continue;
     const std::vector<float>& s = v.clip->samples;
-    const float g = v.clip->gain * master;
+    const float g = v.clip->gain * master * (v.clip->music ? music_ : effects_);
     for (int i = 0; i < frames; ++i) {
       if (v.position >= s.size()) {
         if (!v.loop) break;

@@ -20,6 +20,7 @@ struct Clip {
   std::vector<float> samples; // mono, kSampleRate
   float gain = 1.0f;
   bool loop = false; // a loop repeats on any emitter (the music)
+  bool music = false; // under the player's music volume, else the effects volume
 };
 
 // Clips by name. A scene names a clip by its resource path ("sound/button");
@@ -44,6 +45,8 @@ public:
   void play(ObjectId emitter, const std::string& objectName, const std::string& clip, bool loop) override;
   void stop(ObjectId emitter) override;
   void setMaster(float volume, bool paused) override;
+  // The player's own volumes (0 to 1), under the game's master volume.
+  void setPlayerVolumes(float music, float effects);
   bool sounding(ObjectId emitter) const override;
 
   // Writes `frames` stereo frames (interleaved left, right), replacing what
@@ -64,6 +67,7 @@ private:
   std::vector<Voice> voices_;
   float volume_ = 1.0f;
   bool paused_ = false;
+  float music_ = 1.0f, effects_ = 1.0f;
 };
 
 } // namespace velora::desktop

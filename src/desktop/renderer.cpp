@@ -499,6 +499,7 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
     const velora::Renderer* own = o->renderer && o->renderer->mesh.empty() ? &*o->renderer : nullptr;
     if (own && !own->enabled) continue;
     const glm::vec4 color = own ? own->color : glm::vec4(1.0f);
+    const std::string& text = promptFor(o->text->text, input_);
     if (o->text->screen) {
       const Vec3 p = world.position(id);
       const float h = kScreenLabelHeight * static_cast<float>(vp.w) * world.lossyScale(id).y;
@@ -506,9 +507,9 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
       place[0][0] = h;
       place[1][1] = h;
       place[3] = glm::vec4(p.x * static_cast<float>(vp.z), p.y * static_cast<float>(vp.w), 0, 1);
-      addText(d.screenText, o->text->text, place, color, glm::clamp(glm::vec2(p.x, p.y), 0.0f, 1.0f), 1.0f);
+      addText(d.screenText, text, place, color, glm::clamp(glm::vec2(p.x, p.y), 0.0f, 1.0f), 1.0f);
     } else {
-      addText(d.worldText, o->text->text, world.localToWorld(id), color, glm::vec2(0.5f), 1.0f);
+      addText(d.worldText, text, world.localToWorld(id), color, glm::vec2(0.5f), 1.0f);
     }
   }
 

@@ -17,6 +17,7 @@
 
 #include <glm/glm.hpp>
 
+#include "desktop/prompts.h"
 #include "desktop/text.h"
 
 namespace velora {
@@ -63,6 +64,9 @@ public:
   glm::vec2 measureText(const std::string& text, float height) const;
   void flushOverlay(glm::ivec2 size);
 
+  // Labels that are prompts are drawn in the words of this input (prompts.h).
+  void setInputKind(InputKind kind) { input_ = kind; }
+
   const RenderStats& stats() const { return stats_; }
   // Reads the framebuffer as RGBA rows, top row first.
   std::vector<unsigned char> readPixels(glm::ivec2 size) const;
@@ -82,6 +86,7 @@ private:
   std::unique_ptr<Impl> impl_;
   const Font* font_ = nullptr;
   RenderStats stats_;
+  InputKind input_ = InputKind::KeyboardMouse;
 };
 
 } // namespace velora::desktop

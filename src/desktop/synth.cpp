@@ -225,6 +225,12 @@ Clip normalised(Clip c) {
   return c;
 }
 
+// The player's music volume governs it, not the effects volume.
+Clip music(Clip c) {
+  c.music = true;
+  return c;
+}
+
 } // namespace
 
 std::shared_ptr<ClipBank> synthesiseClips() {
@@ -236,8 +242,8 @@ std::shared_ptr<ClipBank> synthesiseClips() {
   bank->add("sound/levelup", normalised(levelUp()));
   bank->add("sound/explosion", normalised(explosion()));
   bank->add("sound/pass", normalised(whoosh()));
-  bank->add("sound/music_menu", normalised(musicMenu()));
-  bank->add("sound/music_run", normalised(musicRun()));
+  bank->add("sound/music_menu", music(normalised(musicMenu())));
+  bank->add("sound/music_run", music(normalised(musicRun())));
   return bank;
 }
 

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <future>
 #include <iterator>
 #include <mutex>
+
+#include <fontconfig/fontconfig.h>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -15,11 +16,28 @@
 namespace velora::desktop {
 
 std::string Font::findDefault() {
-  for (const char* p :
-       {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
-        "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf", "/usr/local/share/fonts/DejaVuSans-Bold.ttf"})
-    if (std::filesystem::exists(p)) return p;
-  return {};
+  // Fontconfig's best match for bold DejaVu Sans among the scalable TrueType
+  // fonts (what stb_truetype reads), whatever the system calls its folders.
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return {};
+  std::string path;
+  FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold:scalable=true"));
+  FcConfigSubstitute(config, want, FcMatchPattern);
+  FcDefaultSubstitute(want);
+  FcResult result = FcResultNoMatch;
+  if (FcFontSet* fonts = FcFontSort(config, want, FcFalse, nullptr, &result)) {
+    for (int i = 0; i < fonts->nfont && path.empty(); ++i) {
+      FcChar8 *file = nullptr, *format = nullptr;
+      if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch &&
+          FcPatternGetString(fonts->fonts[i], FC_FONTFORMAT, 0, &format) == FcResultMatch &&
+          std::string(reinterpret_cast<const char*>(format)) == "TrueType")
+        path = reinterpret_cast<const char*>(file);
+    }
+    FcFontSetDestroy(fonts);
+  }
+  FcPatternDestroy(want);
+  FcConfigDestroy(config);
+  return path;
 }
 
 bool Font::load(const std::string& path, std::string& error) {
@@ -101,16 +119,18 @@ struct Baked {
   bool ok = false;
 };
 std::shared_future<std::shared_ptr<Baked>> startBaking() {
-  return std::async(std::launch::async,
-                    [] {
-                      auto b = std::make_shared<Baked>();
-                      const std::string path = Font::findDefault();
-                      if (path.empty())
-                        b->error = "no DejaVu Sans Bold font found (install fonts-dejavu-core)";
-                      else
-                        b->ok = b->font.load(path, b->error);
-                      return b;
-                    })
+  return std::async(
+             std::launch::async,
+             [] {
+               auto b = std::make_shared<Baked>();
+               const std::string path = Font::findDefault();
+               if (path.empty())
+                 b->error =
+                     "fontconfig finds no TrueType font for DejaVu Sans Bold (install fonts-dejavu-core)";
+               else
+                 b->ok = b->font.load(path, b->error);
+               return b;
+             })
       .share();
 }
 std::shared_future<std::shared_ptr<Baked>>& baking() {

@@ -18,7 +18,8 @@ class Font {
 public:
   // Loads a TrueType file and bakes printable ASCII; false with `error` set.
   bool load(const std::string& path, std::string& error);
-  // The bold DejaVu Sans of fonts-dejavu-core, or "" when none is found.
+  // The bold DejaVu Sans of fonts-dejavu-core as fontconfig finds it (or the
+  // nearest TrueType font it has), or "" when it has none.
   static std::string findDefault();
 
   // Lays out text (lines split at '\n', each centred on the widest); sizes in

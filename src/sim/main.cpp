@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "components.h"
+#include "platform/assets.h"
 #include "platform/registry.h"
 #include "sim/scenario.h"
 #include "state/registry.h"
@@ -11,6 +12,7 @@
 namespace {
 
 const char* kUsage = "usage: velora-sim FILE...\n"
+                     "       velora-sim --assets-dir DIR FILE...\n"
                      "       velora-sim --list-components\n"
                      "       velora-sim --list-fields\n"
                      "       velora-sim --help | --version\n";
@@ -29,10 +31,34 @@ int main(int argc, char** argv) {
   velora::ComponentRegistry registry;
   velora::registerGameComponents(registry);
   std::vector<std::string> args(argv + 1, argv + argc);
+  // --assets-dir DIR (or --assets-dir=DIR) before the files: where the game's
+  // own scenes and resources are (default: src/platform/assets.h).
+  std::string assetsDir;
+  bool assetsDirGiven = false;
+  while (!args.empty() && (args[0] == "--assets-dir" || args[0].rfind("--assets-dir=", 0) == 0)) {
+    if (args[0] == "--assets-dir") {
+      if (args.size() > 1) assetsDir = args[1];
+      args.erase(args.begin());
+    } else {
+      assetsDir = args[0].substr(13);
+    }
+    if (!args.empty()) args.erase(args.begin());
+    if (assetsDir.empty()) {
+      std::cerr << "velora-sim: --assets-dir: expected a directory\n" << kUsage;
+      return 2;
+    }
+    assetsDirGiven = true;
+  }
+  if (assetsDirGiven && args.empty()) {
+    std::cerr << kUsage;
+    return 2;
+  }
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << kUsage
               << "Runs scenario files headless; exit 0 when every expectation held, 1 when one\n"
-                 "failed, 2 when a file is invalid or the command line is wrong.\n";
+                 "failed, 2 when a file is invalid, the game's assets are missing or the command\n"
+                 "line is wrong. The game's own scenes come from --assets-dir, else $VELORA_ASSETS_DIR,\n"
+                 "else beside the program (../share/velora when installed).\n";
     return flushStdout(0);
   }
   if (args.size() == 1 && args[0] == "--version") {
@@ -56,11 +82,16 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
+  const velora::AssetsLookup assets = velora::findAssets(assetsDir);
+  if (assets.dir.empty()) {
+    std::cerr << "velora-sim: " << assets.error << "\n";
+    return 2;
+  }
   int status = 0;
   for (const std::string& file : args) {
     if (file == "--") continue;
     try {
-      velora::sim::Scenario scenario(file, registry);
+      velora::sim::Scenario scenario(file, registry, assets.dir);
       if (scenario.run() > 0) status = std::max(status, 1);
     } catch (const velora::sim::InvalidScenario& e) {
       std::cerr << e.what() << "\n";

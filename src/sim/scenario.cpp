@@ -20,8 +20,8 @@ float positiveSeconds(const JsonReader& j) {
 
 } // namespace
 
-Scenario::Scenario(const std::string& file, const ComponentRegistry& registry)
-    : file_(file), registry_(registry) {
+Scenario::Scenario(const std::string& file, const ComponentRegistry& registry, const std::string& assetsDir)
+    : file_(file), registry_(registry), assetsDir_(assetsDir) {
   Json root;
   try {
     root = readJsonFile(file);
@@ -48,7 +48,7 @@ void Scenario::parse(const JsonReader& root) {
 
   scenes_ = std::make_unique<SceneLibrary>(registry_);
   try {
-    scenes_->loadGameAssets(VELORA_ASSETS_DIR);
+    scenes_->loadGameAssets(assetsDir_);
   } catch (const SceneError& e) {
     throw InvalidScenario(std::string("game assets: ") + e.what());
   }

@@ -22,8 +22,9 @@ struct InvalidScenario : std::runtime_error {
 
 class Scenario {
 public:
-  // Reads and checks the file; throws InvalidScenario.
-  Scenario(const std::string& file, const ComponentRegistry& registry);
+  // Reads and checks the file, with the game's own scenes and resources from
+  // `assetsDir`; throws InvalidScenario.
+  Scenario(const std::string& file, const ComponentRegistry& registry, const std::string& assetsDir);
   ~Scenario();
   // Runs it; returns the number of failed expectations. Throws InvalidScenario
   // for what only running can find (a scripted draw out of range).
@@ -35,6 +36,7 @@ private:
 
   std::string file_;
   const ComponentRegistry& registry_;
+  std::string assetsDir_;
   std::unique_ptr<SceneLibrary> scenes_;
   std::string start_;
   float frameTime_ = 1.0f / 60.0f;

@@ -1,0 +1,256 @@
+#include "desktop/player_settings.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace velora::desktop {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string trim(std::string_view s) {
+  const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!s.empty() && space(s.front())) s.remove_prefix(1);
+  while (!s.empty() && space(s.back())) s.remove_suffix(1);
+  return std::string(s);
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool whole(std::string_view s, int lo, int hi, int& out) {
+  if (s.empty() || !std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); }))
+    return false;
+  long long v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || v < lo || v > hi) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool flag(const std::string& s, bool& out) {
+  const std::string v = lower(s);
+  if (v == "true" || v == "yes" || v == "on" || v == "1") return out = true, true;
+  if (v == "false" || v == "no" || v == "off" || v == "0") return out = false, true;
+  return false;
+}
+
+bool size(const std::string& s, glm::ivec2& out) {
+  const std::size_t x = lower(s).find('x');
+  glm::ivec2 v;
+  if (x == std::string::npos || !whole(std::string_view(s).substr(0, x), 16, 16384, v.x) ||
+      !whole(std::string_view(s).substr(x + 1), 16, 16384, v.y))
+    return false;
+  out = v;
+  return true;
+}
+
+std::string text(bool b) { return b ? "true" : "false"; }
+
+struct Setting {
+  const char* key;
+  const char* expected; // what a value must be, for the messages
+  const char* comment;  // for a new file
+  bool (*read)(const std::string&, PlayerSettings&);
+  std::string (*write)(const PlayerSettings&);
+};
+
+const std::array<Setting, 5> kSettings{{
+    {"music_volume", "a whole number from 0 to 100", "percent, 0 to 100",
+     [](const std::string& v, PlayerSettings& s) { return whole(v, 0, 100, s.musicVolume); },
+     [](const PlayerSettings& s) { return std::to_string(s.musicVolume); }},
+    {"effects_volume", "a whole number from 0 to 100", "percent, 0 to 100",
+     [](const std::string& v, PlayerSettings& s) { return whole(v, 0, 100, s.effectsVolume); },
+     [](const PlayerSettings& s) { return std::to_string(s.effectsVolume); }},
+    {"fullscreen", "true or false", "true or false (F11 toggles)",
+     [](const std::string& v, PlayerSettings& s) { return flag(v, s.fullscreen); },
+     [](const PlayerSettings& s) { return text(s.fullscreen); }},
+    {"window_size", "WIDTHxHEIGHT, each 16 to 16384, e.g. 1280x720", "WIDTHxHEIGHT, kept as the window was",
+     [](const std::string& v, PlayerSettings& s) { return size(v, s.windowSize); },
+     [](const PlayerSettings& s) {
+       return std::to_string(s.windowSize.x) + "x" + std::to_string(s.windowSize.y);
+     }},
+    {"frame_times", "true or false", "the frame-time overlay (F3) shown at start",
+     [](const std::string& v, PlayerSettings& s) { return flag(v, s.frameTimes); },
+     [](const PlayerSettings& s) { return text(s.frameTimes); }},
+}};
+
+const Setting* find(const std::string& key) {
+  for (const Setting& s : kSettings)
+    if (key == s.key) return &s;
+  return nullptr;
+}
+
+// A line split into its setting, its value and the rest (a comment), so that
+// an update can put a new value between the two others.
+struct Line {
+  bool setting = false; // false: blank, a comment or a section header
+  std::string key, value;
+  std::size_t valueBegin = 0, valueEnd = 0; // the value's place in the line
+};
+
+Line split(const std::string& line) {
+  Line l;
+  const std::string t = trim(line);
+  if (t.empty() || t[0] == '#' || t[0] == ';' || t[0] == '[') return l;
+  l.setting = true;
+  const std::size_t eq = line.find('=');
+  if (eq == std::string::npos) return l;
+  l.key = lower(trim(std::string_view(line).substr(0, eq)));
+  std::size_t end = line.find_first_of("#;", eq + 1);
+  if (end == std::string::npos) end = line.size();
+  l.value = trim(std::string_view(line).substr(eq + 1, end - eq - 1));
+  l.valueBegin = eq + 1;
+  l.valueEnd = end;
+  return l;
+}
+
+std::string quoted(const std::string& s) {
+  return "\"" + (s.size() > 40 ? s.substr(0, 40) + "..." : s) + "\"";
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    out.push_back(l);
+  }
+  return out;
+}
+
+std::string defaultFile() {
+  std::string t = "# Velora: the player's settings of the desktop game. The game updates the lines\n"
+                  "# of what the player changes in it and keeps every other line.\n";
+  const PlayerSettings d;
+  for (const Setting& s : kSettings) t += std::string(s.key) + " = " + s.write(d) + "  # " + s.comment + "\n";
+  return t;
+}
+
+// The file's text ("" when there is none); false when it is there but
+// cannot be read.
+bool slurp(const fs::path& path, std::string& out) {
+  std::error_code ec;
+  out.clear();
+  if (!fs::exists(path, ec)) return true;
+  if (!fs::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf(); // an empty file sets the failbit of `text` only
+  out = text.str();
+  return !in.bad();
+}
+
+} // namespace
+
+std::string playerConfigDir() {
+  if (const char* v = std::getenv("XDG_CONFIG_HOME"); v && v[0] == '/') return std::string(v) + "/velora";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : ".") + "/.config/velora";
+}
+
+PlayerSettings parsePlayerSettings(const std::string& text, const std::string& name,
+                                   std::vector<std::string>& problems) {
+  PlayerSettings s;
+  const PlayerSettings defaults;
+  const std::vector<std::string> all = lines(text);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const Line l = split(all[i]);
+    if (!l.setting) continue;
+    const std::string where = name + ":" + std::to_string(i + 1) + ": ";
+    if (l.key.empty()) {
+      problems.push_back(where + "expected SETTING = VALUE, not " + quoted(trim(all[i])));
+      continue;
+    }
+    const Setting* setting = find(l.key);
+    if (!setting) {
+      std::string known;
+      for (const Setting& k : kSettings) known += std::string(known.empty() ? "" : ", ") + k.key;
+      problems.push_back(where + "unknown setting " + quoted(l.key) + " (the settings are " + known + ")");
+      continue;
+    }
+    if (!setting->read(l.value, s))
+      problems.push_back(where + l.key + ": expected " + setting->expected + ", not " + quoted(l.value) +
+                         "; keeping " + setting->write(s));
+  }
+  return s;
+}
+
+PlayerSettings readPlayerSettings(const std::string& path, std::vector<std::string>& problems) {
+  std::string text;
+  if (!slurp(path, text)) {
+    problems.push_back(path + ": cannot be read; using the default settings");
+    return {};
+  }
+  return parsePlayerSettings(text, path, problems);
+}
+
+std::string updatePlayerSettings(const std::string& text, const PlayerSettings& before,
+                                 const PlayerSettings& after) {
+  std::vector<std::string> all = lines(text.empty() ? defaultFile() : text);
+  for (const Setting& s : kSettings) {
+    const std::string value = s.write(after);
+    if (value == s.write(before) && !text.empty()) continue;
+    bool found = false;
+    for (std::string& line : all) {
+      const Line l = split(line);
+      if (l.key != s.key) continue;
+      found = true;
+      // Keep the spacing around the value and the comment after it.
+      const bool comment = l.valueEnd < line.size();
+      line = line.substr(0, l.valueBegin) + " " + value + (comment ? "  " : "") + line.substr(l.valueEnd);
+    }
+    if (!found) all.push_back(std::string(s.key) + " = " + value);
+  }
+  std::string out;
+  for (const std::string& l : all) out += l + "\n";
+  return out;
+}
+
+bool writePlayerSettings(const std::string& path, const PlayerSettings& before, const PlayerSettings& after,
+                         std::string& error) {
+  std::error_code ec;
+  const fs::path file(path);
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  if (ec) {
+    error = file.parent_path().string() + ": cannot create the directory: " + ec.message();
+    return false;
+  }
+  std::string old;
+  if (!slurp(file, old)) {
+    error = path + ": cannot be read, so it is left as it is";
+    return false;
+  }
+  const std::string tmp = path + ".new-" + std::to_string(::getpid());
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << updatePlayerSettings(old, before, after);
+    out.flush();
+    if (!out) {
+      out.close();
+      fs::remove(tmp, ec);
+      error = tmp + ": cannot be written, so " + path + " is left as it is";
+      return false;
+    }
+  }
+  fs::rename(tmp, file, ec);
+  if (ec) {
+    fs::remove(tmp, ec);
+    error = path + ": cannot be replaced: " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+} // namespace velora::desktop

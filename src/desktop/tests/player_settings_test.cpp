@@ -1,0 +1,174 @@
+// The player's settings file: what each value reads as, what a bad line says
+// (file and line) and that it keeps the default, and that the game's writes
+// change only the lines of what changed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "desktop/player_settings.h"
+
+namespace velora::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PlayerSettings, ValuesGoodAndBad) {
+  const PlayerSettings d;
+  struct Case {
+    const char* text;
+    PlayerSettings want;
+    const char* problem; // "" for none
+  } cases[] = {
+      {"", d, ""},
+      {"# only a comment\n\n   ; another\n[desktop]\n", d, ""},
+      {"music_volume = 0",
+       [] {
+         PlayerSettings s;
+         s.musicVolume = 0;
+         return s;
+       }(),
+       ""},
+      {"  MUSIC_VOLUME=100  # loud\r\n", d, ""},
+      {"effects_volume = 35 ; quiet",
+       [] {
+         PlayerSettings s;
+         s.effectsVolume = 35;
+         return s;
+       }(),
+       ""},
+      {"fullscreen = yes",
+       [] {
+         PlayerSettings s;
+         s.fullscreen = true;
+         return s;
+       }(),
+       ""},
+      {"fullscreen = On\nframe_times = 1",
+       [] {
+         PlayerSettings s;
+         s.fullscreen = s.frameTimes = true;
+         return s;
+       }(),
+       ""},
+      {"window_size = 800X600",
+       [] {
+         PlayerSettings s;
+         s.windowSize = {800, 600};
+         return s;
+       }(),
+       ""},
+      {"music_volume = 20\nmusic_volume = 30",
+       [] {
+         PlayerSettings s;
+         s.musicVolume = 30;
+         return s;
+       }(),
+       ""},
+      {"music_volume = 101", d,
+       "f.ini:1: music_volume: expected a whole number from 0 to 100, not \"101\"; keeping 100"},
+      {"music_volume = -5", d, "f.ini:1: music_volume: expected a whole number from 0 to 100, not \"-5\""},
+      {"effects_volume = 50.5", d, "effects_volume: expected a whole number from 0 to 100, not \"50.5\""},
+      {"effects_volume =", d, "f.ini:1: effects_volume: expected a whole number from 0 to 100, not \"\""},
+      {"music_volume = 99999999999999999999", d, "music_volume: expected a whole number"},
+      {"\n\nfullscreen = maybe", d,
+       "f.ini:3: fullscreen: expected true or false, not \"maybe\"; keeping false"},
+      {"window_size = 1280", d, "f.ini:1: window_size: expected WIDTHxHEIGHT, each 16 to 16384"},
+      {"window_size = 8x8", d, "not \"8x8\"; keeping 1280x720"},
+      {"window_size = 640x480x2", d, "window_size: expected WIDTHxHEIGHT"},
+      {"volume = 3", d,
+       "f.ini:1: unknown setting \"volume\" (the settings are music_volume, effects_volume,"},
+      {"music_volume 80", d, "f.ini:1: expected SETTING = VALUE, not \"music_volume 80\""},
+      {"= 80", d, "f.ini:1: expected SETTING = VALUE"},
+      // A bad line keeps what came before it.
+      {"effects_volume = 40\neffects_volume = lots",
+       [] {
+         PlayerSettings s;
+         s.effectsVolume = 40;
+         return s;
+       }(),
+       "f.ini:2: effects_volume: expected a whole number from 0 to 100, not \"lots\"; keeping 40"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> problems;
+    EXPECT_EQ(parsePlayerSettings(c.text, "f.ini", problems), c.want);
+    if (*c.problem) {
+      ASSERT_EQ(problems.size(), 1u);
+      EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+    } else {
+      EXPECT_TRUE(problems.empty()) << problems.front();
+    }
+  }
+}
+
+TEST(PlayerSettings, UpdatesChangeOnlyTheLinesOfWhatChanged) {
+  const std::string mine = "# mine\n"
+                           "music_volume = 80   # evenings\n"
+                           "fullscreen = maybe\n"
+                           "ad_unit = something-else\n";
+  std::vector<std::string> problems;
+  const PlayerSettings before = parsePlayerSettings(mine, "f", problems);
+  PlayerSettings after = before;
+  after.musicVolume = 60;
+  after.windowSize = {1024, 600};
+  const std::string updated = updatePlayerSettings(mine, before, after);
+  EXPECT_EQ(updated, "# mine\n"
+                     "music_volume = 60  # evenings\n"
+                     "fullscreen = maybe\n"
+                     "ad_unit = something-else\n"
+                     "window_size = 1024x600\n");
+  problems.clear();
+  EXPECT_EQ(parsePlayerSettings(updated, "f", problems), after);
+  // A new file holds every setting, each with what it takes.
+  const std::string fresh = updatePlayerSettings("", PlayerSettings{}, after);
+  EXPECT_NE(fresh.find("music_volume = 60  # percent, 0 to 100\n"), std::string::npos) << fresh;
+  EXPECT_NE(fresh.find("effects_volume = 100"), std::string::npos) << fresh;
+  problems.clear();
+  EXPECT_EQ(parsePlayerSettings(fresh, "f", problems), after);
+  EXPECT_TRUE(problems.empty());
+}
+
+TEST(PlayerSettings, WritingCreatesTheDirectoryAndNeverLosesTheFile) {
+  const fs::path dir = fs::temp_directory_path() / "velora-player-settings" / "velora";
+  fs::remove_all(dir.parent_path());
+  const std::string file = (dir / kPlayerSettingsFile).string();
+  std::vector<std::string> problems;
+  EXPECT_EQ(readPlayerSettings(file, problems), PlayerSettings{}); // no file: the defaults
+  EXPECT_TRUE(problems.empty());
+
+  PlayerSettings s;
+  s.effectsVolume = 70;
+  s.fullscreen = true;
+  std::string error;
+  ASSERT_TRUE(writePlayerSettings(file, PlayerSettings{}, s, error)) << error;
+  EXPECT_EQ(readPlayerSettings(file, problems), s);
+  EXPECT_TRUE(problems.empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1); // no temporary left
+
+  // A directory that cannot be written: the old file stays whole.
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  const bool enforced = !std::ofstream(dir / "probe"); // root writes anyway
+  if (enforced) {
+    PlayerSettings t = s;
+    t.effectsVolume = 10;
+    EXPECT_FALSE(writePlayerSettings(file, s, t, error));
+    EXPECT_NE(error.find("is left as it is"), std::string::npos) << error;
+    EXPECT_EQ(readPlayerSettings(file, problems), s);
+  }
+  fs::permissions(dir, fs::perms::owner_all);
+
+  // Something that is not a file where the settings should be.
+  fs::remove(file);
+  fs::create_directories(file);
+  problems.clear();
+  EXPECT_EQ(readPlayerSettings(file, problems), PlayerSettings{});
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find(file + ": cannot be read"), std::string::npos) << problems[0];
+  EXPECT_FALSE(writePlayerSettings(file, PlayerSettings{}, s, error));
+  fs::remove_all(dir.parent_path());
+}
+
+} // namespace
+} // namespace velora::desktop
