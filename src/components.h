@@ -17,5 +17,8 @@ void registerComponents(ComponentRegistry& registry);
 namespace hangar {
 void registerComponents(ComponentRegistry& registry);
 }
+namespace ads {
+void registerComponents(ComponentRegistry& registry);
+}
 
 } // namespace velora

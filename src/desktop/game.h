@@ -17,6 +17,8 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/services_off.h"
+#include "platform/settings.h"
 
 namespace velora::desktop {
 
@@ -29,6 +31,7 @@ struct GameOptions {
   bool audio = true;           // open a sound device
   bool debugAds = false;       // F5..F9 drive the ad bridge
   std::string controllerDb;    // a gamecontrollerdb.txt to load
+  std::string settingsFile;    // "" for the player's settings file (settingsFile())
 };
 
 class Game {
@@ -52,6 +55,7 @@ public:
   Engine& engine() { return *engine_; }
   Renderer& renderer() { return renderer_; }
   DesktopAds& ads() { return ads_; }
+  const GameSettings& settings() const { return settings_; }
   Mixer& mixer() { return *mixer_; }
   InputMapper& input() { return input_; }
   DebugLog& log() { return log_; }
@@ -70,8 +74,13 @@ private:
   std::unique_ptr<Mixer> mixer_;
   std::thread synth_; // the sounds are made while the first frames draw
   SDL_AudioDeviceID audioDevice_ = 0;
+  GameSettings settings_;
+  // The simulated network, and what stands in for it (and for the echo) when
+  // the settings leave them off.
   DesktopAds ads_;
+  AdsOff adsOff_;
   IcmpPing ping_;
+  EchoOff echoOff_;
   Random random_;
   std::unique_ptr<Engine> engine_;
   InputMapper input_;
