@@ -7,9 +7,10 @@
 namespace velora::ads {
 
 namespace {
-constexpr float kShowFrame = 25;    // the one frame of the after-run interstitial
-constexpr float kDueFrames = 101;   // where the after-run count stops
-constexpr float kSplashFrames = 10; // where the splash count stops
+constexpr float kShowFrame = 25;              // the one frame of the after-run interstitial
+constexpr float kDueFrames = 101;             // where the after-run count stops
+constexpr float kSplashFrames = 10;           // where the splash count stops
+constexpr const char* kMyBanner = "mybanner"; // removed too, though nothing shows it
 } // namespace
 
 void admobA::start() {
@@ -25,7 +26,7 @@ void admobA::start() {
   if (netivecenter_load) showNative(kNativeSquare, AdPosition::Middle);
   if (remove_banner) {
     ad->removeBanner(kDefaultBanner);
-    ad->removeBanner("mybanner");
+    ad->removeBanner(kMyBanner);
   }
   if (removenative) ad->removeNativeBanner(kDefaultNativeBanner);
   if (video_load && !ad->rewardedVideoReady()) ad->loadRewardedVideo(videoID);
