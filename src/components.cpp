@@ -12,6 +12,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   hangar::registerComponents(registry);
   audio::registerComponents(registry);
   scenery::registerComponents(registry);
+  ads::registerComponents(registry);
 }
 
 } // namespace velora

@@ -35,5 +35,8 @@ void registerComponents(ComponentRegistry& registry);
 namespace scenery {
 void registerComponents(ComponentRegistry& registry);
 }
+namespace ads {
+void registerComponents(ComponentRegistry& registry);
+}
 
 } // namespace velora

@@ -20,7 +20,7 @@ DesktopAds::DesktopAds(float loadSeconds, float videoSeconds)
 
 bool DesktopAds::Banner::loaded() const { return age >= kBannerLoadSeconds; }
 
-void DesktopAds::initialize(const std::string&) {}
+void DesktopAds::initialize(const std::string&, const AdProperties&) {}
 
 int DesktopAds::attach(AdKind kind, AdHandler handler) { return events_.attach(kind, std::move(handler)); }
 
@@ -35,17 +35,18 @@ void DesktopAds::putBanner(Banner b) {
   banners_.push_back(std::move(b));
 }
 
-void DesktopAds::showBanner(const std::string&, AdPosition pos, const std::string& name) {
-  putBanner({name, pos, {0, 50}, false, 0.0f});
+void DesktopAds::showBanner(const std::string&, AdSize, AdPosition pos, int marginY,
+                            const std::string& name) {
+  putBanner({name, pos, {0, 50}, false, marginY, 0.0f});
 }
 
 void DesktopAds::removeBanner(const std::string& name) {
   std::erase_if(banners_, [&](const Banner& b) { return !b.native && b.name == name; });
 }
 
-void DesktopAds::showNativeBanner(const std::string&, int width, int height, AdPosition pos,
+void DesktopAds::showNativeBanner(const std::string&, int width, int height, AdPosition pos, int marginY,
                                   const std::string& name) {
-  putBanner({name, pos, {std::max(1, width), std::max(1, height)}, true, 0.0f});
+  putBanner({name, pos, {std::max(1, width), std::max(1, height)}, true, marginY, 0.0f});
 }
 
 void DesktopAds::removeNativeBanner(const std::string& name) {
@@ -141,9 +142,10 @@ Rect DesktopAds::bannerRect(const Banner& b, glm::ivec2 screen) {
   const glm::vec2 full(screen);
   glm::vec2 size = b.size.x == 0 ? glm::vec2(full.x, 50.0f * s) : glm::vec2(b.size) * s;
   size = glm::min(size, full);
-  float y = 0.0f;
-  if (b.position == AdPosition::Top) y = full.y - size.y;
-  if (b.position == AdPosition::Middle) y = (full.y - size.y) * 0.5f;
+  const float margin = static_cast<float>(b.marginY) * s;
+  float y = margin;
+  if (b.position == AdPosition::Top) y = full.y - size.y - margin;
+  if (b.position == AdPosition::Middle) y = (full.y - size.y) * 0.5f - margin;
   const float x = (full.x - size.x) * 0.5f;
   return {{x, y}, {x + size.x, y + size.y}};
 }

@@ -28,12 +28,13 @@ class DesktopAds final : public AdBridge, public VideoAds {
 public:
   explicit DesktopAds(float loadSeconds = 1.5f, float videoSeconds = 6.0f);
 
-  void initialize(const std::string& appId) override;
+  void initialize(const std::string& appId, const AdProperties& properties) override;
   int attach(AdKind kind, AdHandler handler) override;
   void detach(int token) override;
-  void showBanner(const std::string& unitId, AdPosition pos, const std::string& name) override;
+  void showBanner(const std::string& unitId, AdSize size, AdPosition pos, int marginY,
+                  const std::string& name) override;
   void removeBanner(const std::string& name) override;
-  void showNativeBanner(const std::string& unitId, int width, int height, AdPosition pos,
+  void showNativeBanner(const std::string& unitId, int width, int height, AdPosition pos, int marginY,
                         const std::string& name) override;
   void removeNativeBanner(const std::string& name) override;
   void loadInterstitial(const std::string& unitId) override;
@@ -66,6 +67,7 @@ public:
     AdPosition position = AdPosition::Bottom;
     glm::ivec2 size{0}; // dp; 0 width is the full screen width (smart banner)
     bool native = false;
+    int marginY = 0; // dp in from its edge (down from the centre for the middle)
     float age = 0.0f;
     bool loaded() const;
   };

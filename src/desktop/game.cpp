@@ -78,10 +78,16 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
       SDL_GameControllerAddMappingsFromFile(options.controllerDb.c_str()) < 0)
     std::cerr << "velora: " << options.controllerDb << ": " << SDL_GetError() << "\n";
 
+  gameSettings_ = readSettings(options.gameSettingsFile.empty() ? settingsFile()
+                                                                : std::filesystem::path(options.gameSettingsFile),
+                           [](const std::string& m) { std::cerr << "velora: " << m << "\n"; });
+
   // Class-level initialisation, once per process, before the first scene.
   state::resetClassFields();
+  AdBridge* admob = gameSettings_.adsOn ? static_cast<AdBridge*>(&ads_) : &adsOff_;
+  Ping* echo = gameSettings_.echoOn ? static_cast<Ping*>(&ping_) : &echoOff_;
   engine_ = std::make_unique<Engine>(
-      scenes, Services{prefs_.get(), mixer_.get(), &ads_, &ads_, &ping_, &log_, &random_});
+      scenes, Services{prefs_.get(), mixer_.get(), admob, &ads_, echo, &log_, &random_, &gameSettings_});
   engine_->physicsStep = displayPeriod(window_);
 }
 
@@ -147,8 +153,8 @@ void Game::debugAdKey(SDL_Scancode key) {
   switch (key) {
   case SDL_SCANCODE_F5:
     if (ads_.banners().empty()) {
-      ads_.showBanner("", AdPosition::Bottom, "defaultBanner");
-      ads_.showNativeBanner("", 500, 280, AdPosition::Middle, "defaultNativeBanner");
+      ads_.showBanner("", AdSize::SmartBanner, AdPosition::Bottom, 0, "defaultBanner");
+      ads_.showNativeBanner("", 500, 280, AdPosition::Middle, 0, "defaultNativeBanner");
     } else {
       ads_.removeBanner("defaultBanner");
       ads_.removeNativeBanner("defaultNativeBanner");

@@ -19,6 +19,8 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/services_off.h"
+#include "platform/settings.h"
 
 namespace velora::desktop {
 
@@ -33,6 +35,7 @@ struct GameOptions {
   std::string controllerDb;    // a gamecontrollerdb.txt to load
   PlayerSettings settings;     // the player's volumes and what F3 shows at start
   std::string settingsFile;    // where shutdown() keeps what the player changed; "" for nowhere
+  std::string gameSettingsFile; // ad ids and the echo target; "" for the game's settings file (settingsFile())
 };
 
 class Game {
@@ -56,6 +59,7 @@ public:
   Engine& engine() { return *engine_; }
   Renderer& renderer() { return renderer_; }
   DesktopAds& ads() { return ads_; }
+  const GameSettings& gameSettings() const { return gameSettings_; }
   Mixer& mixer() { return *mixer_; }
   InputMapper& input() { return input_; }
   DebugLog& log() { return log_; }
@@ -79,8 +83,13 @@ private:
   std::unique_ptr<Mixer> mixer_;
   std::thread synth_; // the sounds are made while the first frames draw
   SDL_AudioDeviceID audioDevice_ = 0;
+  GameSettings gameSettings_;
+  // The simulated network, and what stands in for it (and for the echo) when
+  // the settings leave them off.
   DesktopAds ads_;
+  AdsOff adsOff_;
   IcmpPing ping_;
+  EchoOff echoOff_;
   Random random_;
   std::unique_ptr<Engine> engine_;
   InputMapper input_;

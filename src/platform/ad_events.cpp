@@ -19,13 +19,17 @@ std::optional<AdKind> AdEvents::detach(int token) {
 }
 
 void AdEvents::send(AdKind kind, const std::string& event, const std::string& message) {
-  events_.push_back({kind, event, message});
+  std::lock_guard lock(queueMutex_);
+  queue_.push_back({kind, event, message});
 }
 
 void AdEvents::pump() {
-  while (!events_.empty()) {
-    const Event e = std::move(events_.front());
-    events_.pop_front();
+  std::deque<Event> events;
+  {
+    std::lock_guard lock(queueMutex_);
+    events.swap(queue_);
+  }
+  for (const Event& e : events) {
     // A handler may attach or detach others: walk a copy of the tokens.
     std::vector<int> tokens;
     for (const Attached& a : handlers_)
@@ -42,7 +46,8 @@ void AdEvents::pump() {
 
 void AdEvents::clear() {
   handlers_.clear();
-  events_.clear();
+  std::lock_guard lock(queueMutex_);
+  queue_.clear();
 }
 
 } // namespace velora

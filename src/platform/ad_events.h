@@ -1,7 +1,14 @@
 #pragma once
 // The event side of an ad-network bridge: attached handlers by kind, and the
 // queue of events that pump() delivers on the main thread.
+//
+// send() may be called from any thread (a network's own threads raise its
+// events); the queue is the only state it touches. attach(), detach() and
+// pump() belong to the main thread. An event is delivered to the handlers of
+// its kind attached when it is delivered, so a handler detached while the
+// event waited never sees it.
 #include <deque>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +23,8 @@ public:
   // The kind of the handler removed, or nothing for an unknown token.
   std::optional<AdKind> detach(int token);
   void send(AdKind kind, const std::string& event, const std::string& message);
-  // Delivers every queued event to each handler of its kind attached now.
+  // Delivers the events queued before the call, in the order they were sent;
+  // events sent meanwhile wait for the next pump().
   void pump();
   void clear();
 
@@ -31,8 +39,9 @@ private:
     std::string name, message;
   };
   std::vector<Attached> handlers_;
-  std::deque<Event> events_;
   int nextToken_ = 1;
+  std::mutex queueMutex_;
+  std::deque<Event> queue_; // guarded by queueMutex_
 };
 
 } // namespace velora

@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
+#include "platform/settings.h"
 
 namespace velora {
 
@@ -506,6 +507,11 @@ void Engine::stop(ObjectId id) {
 bool Engine::playing(ObjectId id) const {
   const GameObject* o = world_.get(id);
   return o && o->audio && o->audio->playing && services_.audio->sounding(id);
+}
+
+const GameSettings& Engine::gameSettings() const {
+  static const GameSettings kDefaults;
+  return services_.settings ? *services_.settings : kDefaults;
 }
 
 Component* Engine::component(ObjectId id, const std::string& type) {

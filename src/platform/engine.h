@@ -129,6 +129,8 @@ public:
   Ping& ping() { return *services_.ping; }
   DebugLog& log() { return *services_.log; }
   Random& random() { return *services_.random; }
+  // The game's settings: the program's, or the defaults when it gave none.
+  const GameSettings& gameSettings() const;
 
   // Reads and writes component fields: resolves names as a scene file does.
   // Objects in scope (those just built) are found before the rest.

@@ -38,7 +38,7 @@ void HeadlessAudio::stop(ObjectId emitter) { sounding_.erase(emitter.key()); }
 void HeadlessAudio::setMaster(float, bool) {}
 bool HeadlessAudio::sounding(ObjectId emitter) const { return sounding_.count(emitter.key()) != 0; }
 
-void HeadlessAds::initialize(const std::string&) { calls.push_back("init"); }
+void HeadlessAds::initialize(const std::string&, const AdProperties&) { calls.push_back("init"); }
 
 int HeadlessAds::attach(AdKind kind, AdHandler handler) {
   calls.push_back(std::string("attach ") + adKindName(kind));
@@ -49,11 +49,11 @@ void HeadlessAds::detach(int token) {
   if (auto kind = events_.detach(token)) calls.push_back(std::string("detach ") + adKindName(*kind));
 }
 
-void HeadlessAds::showBanner(const std::string&, AdPosition pos, const std::string& name) {
+void HeadlessAds::showBanner(const std::string&, AdSize, AdPosition pos, int, const std::string& name) {
   calls.push_back(std::string("banner ") + adPositionName(pos) + " " + name);
 }
 void HeadlessAds::removeBanner(const std::string& name) { calls.push_back("remove_banner " + name); }
-void HeadlessAds::showNativeBanner(const std::string&, int w, int h, AdPosition pos,
+void HeadlessAds::showNativeBanner(const std::string&, int w, int h, AdPosition pos, int,
                                    const std::string& name) {
   calls.push_back("native " + std::to_string(w) + "x" + std::to_string(h) + " " + adPositionName(pos) + " " +
                   name);

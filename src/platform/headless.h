@@ -26,12 +26,13 @@ private:
 
 class HeadlessAds final : public AdBridge, public VideoAds {
 public:
-  void initialize(const std::string& appId) override;
+  void initialize(const std::string& appId, const AdProperties& properties) override;
   int attach(AdKind kind, AdHandler handler) override;
   void detach(int token) override;
-  void showBanner(const std::string& unitId, AdPosition pos, const std::string& name) override;
+  void showBanner(const std::string& unitId, AdSize size, AdPosition pos, int marginY,
+                  const std::string& name) override;
   void removeBanner(const std::string& name) override;
-  void showNativeBanner(const std::string& unitId, int width, int height, AdPosition pos,
+  void showNativeBanner(const std::string& unitId, int width, int height, AdPosition pos, int marginY,
                         const std::string& name) override;
   void removeNativeBanner(const std::string& name) override;
   void loadInterstitial(const std::string& unitId) override;
@@ -45,7 +46,7 @@ public:
   bool ready() const override { return video; }
   void show() override;
 
-  // Queues an event for the next pump().
+  // Queues an event for the next pump(); any thread.
   void send(AdKind kind, const std::string& event, const std::string& message);
   // A restart: no ad ready, no handlers, no events (the call list stays).
   void newProcess();

@@ -1,8 +1,17 @@
 #pragma once
-// A real ICMP echo: a datagram ICMP socket where the system allows one to this
-// user, else a raw socket. done() polls the socket without blocking.
-#include <cstdint>
+// A real ICMP echo, sent and awaited on a thread of its own: a datagram ICMP
+// socket where the system allows one to this user, else a raw socket. done()
+// only reads a flag. Without either socket the echo says why, once, through
+// the report, and is never done.
+//
+// The worker is made by the thread that calls start(), so it sends from that
+// thread's network namespace.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/services.h"
 
@@ -10,24 +19,32 @@ namespace velora {
 
 class IcmpPing final : public Ping {
 public:
-  IcmpPing() = default;
+  using Report = std::function<void(const std::string&)>;
+  // Without a report, problems go to standard error. The report is called on
+  // the echo's thread.
+  explicit IcmpPing(Report report = {});
   ~IcmpPing() override;
   IcmpPing(const IcmpPing&) = delete;
   IcmpPing& operator=(const IcmpPing&) = delete;
 
   // The address must be a dotted IPv4 address; anything else is an echo that
-  // never completes.
+  // never completes (and is never sent).
   void start(const std::string& address) override;
   bool done() const override;
+  // Why the echo in flight could not be sent; empty while it is in flight,
+  // answered, or not yet tried.
+  std::string failure() const;
+
+  // The state one echo shares with its worker.
+  struct Echo;
 
 private:
-  void close();
-  int fd_ = -1;
-  bool raw_ = false;
-  std::uint16_t id_ = 0;
+  void stop();
+  Report report_;
+  std::shared_ptr<Echo> echo_;
+  std::thread worker_;
   std::uint16_t sequence_ = 0;
-  std::uint32_t target_ = 0;
-  mutable bool replied_ = false;
+  std::shared_ptr<std::atomic<bool>> reported_;
 };
 
 } // namespace velora

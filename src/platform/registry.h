@@ -67,6 +67,11 @@ public:
     type_.fields.push_back(std::move(f));
     return *this;
   }
+  // A field that the component inherits from a base shared by a family of components.
+  template <class V, class B, class = std::enable_if_t<std::is_base_of_v<B, T> && !std::is_same_v<B, T>>>
+  Describe& operator()(const char* name, V B::*member) {
+    return (*this)(name, static_cast<V T::*>(member));
+  }
   template <class R> Describe& op(const char* name, R (T::*fn)()) {
     if constexpr (std::is_same_v<R, Routine>)
       type_.ops.push_back({name, [fn](Component& c) { c.startRoutine((static_cast<T&>(c).*fn)()); }});

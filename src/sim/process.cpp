@@ -37,6 +37,9 @@ void Process::start() {
 }
 
 void Process::crash() {
+  // A dying process destroys no component: its ad handlers are not detached
+  // one by one (no `detach` calls), they just go with it.
+  ads.newProcess();
   engine_.reset();
   prefs_->abandon();
   prefs_.reset();

@@ -64,9 +64,9 @@ TEST(SimulatedAds, OnlyAVideoWatchedToTheEndRewards) {
 TEST(SimulatedAds, BannersShowAtTheirPlacesAndGo) {
   DesktopAds ads;
   const glm::ivec2 screen(960, 480);
-  ads.showBanner("u", AdPosition::Top, "defaultBanner");
-  ads.showNativeBanner("u", 500, 280, AdPosition::Middle, "defaultNativeBanner");
-  ads.showBanner("u", AdPosition::Bottom, "defaultBanner"); // the same name moves
+  ads.showBanner("u", AdSize::SmartBanner, AdPosition::Top, 0, "defaultBanner");
+  ads.showNativeBanner("u", 500, 280, AdPosition::Middle, 0, "defaultNativeBanner");
+  ads.showBanner("u", AdSize::SmartBanner, AdPosition::Bottom, 0, "defaultBanner"); // the same name moves
   ASSERT_EQ(ads.banners().size(), 2u);
   const Rect banner = DesktopAds::bannerRect(ads.banners()[1], screen);
   EXPECT_EQ(banner.min, glm::vec2(0, 0));

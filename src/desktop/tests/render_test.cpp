@@ -144,7 +144,7 @@ TEST_F(Render, AFullScreenAdCoversTheGameUntilClosed) {
         "renderer": {"mesh": "box", "color": [1, 0, 0, 1]}}])");
   DesktopAds& ads = game->ads();
   ads.loadInterstitial("unit");
-  ads.showBanner("unit", AdPosition::Top, "defaultBanner");
+  ads.showBanner("unit", AdSize::SmartBanner, AdPosition::Top, 0, "defaultBanner");
   for (int i = 0; i < 100 && !ads.interstitialReady(); ++i) step();
   ads.showInterstitial();
   step();

@@ -1,0 +1,149 @@
+#include "platform/settings.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+namespace velora {
+
+namespace {
+
+constexpr std::string_view kPrefix = "ca-app-pub-";
+constexpr std::size_t kPublisherDigits = 16;
+constexpr std::size_t kIdDigits = 10;
+
+bool digits(std::string_view s, std::size_t n) {
+  return s.size() == n && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "ca-app-pub-" + 16 digits + separator + 10 digits.
+bool hasIdForm(std::string_view id, char separator) {
+  if (id.size() != kPrefix.size() + kPublisherDigits + 1 + kIdDigits || !id.starts_with(kPrefix))
+    return false;
+  id.remove_prefix(kPrefix.size());
+  return digits(id.substr(0, kPublisherDigits), kPublisherDigits) && id[kPublisherDigits] == separator &&
+         digits(id.substr(kPublisherDigits + 1), kIdDigits);
+}
+
+std::string_view trim(std::string_view s) {
+  const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!s.empty() && space(s.front())) s.remove_prefix(1);
+  while (!s.empty() && space(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+struct Setting {
+  const char* name;
+  std::string GameSettings::*value;
+  bool (*valid)(std::string_view);
+  const char* form;
+  bool GameSettings::*off; // what a bad value turns off
+};
+
+const Setting kSettings[] = {
+    {"appID", &GameSettings::appID, isAppId, "ca-app-pub-, 16 digits, ~, 10 digits", &GameSettings::adsOn},
+    {"bannerID", &GameSettings::bannerID, isAdUnitId, "ca-app-pub-, 16 digits, /, 10 digits",
+     &GameSettings::adsOn},
+    {"interstitialID", &GameSettings::interstitialID, isAdUnitId, "ca-app-pub-, 16 digits, /, 10 digits",
+     &GameSettings::adsOn},
+    {"videoID", &GameSettings::videoID, isAdUnitId, "ca-app-pub-, 16 digits, /, 10 digits",
+     &GameSettings::adsOn},
+    {"nativeBannerID", &GameSettings::nativeBannerID, isAdUnitId, "ca-app-pub-, 16 digits, /, 10 digits",
+     &GameSettings::adsOn},
+    {"echoAddress", &GameSettings::echoAddress, isIpv4, "a dotted-quad IPv4 address such as 192.0.2.1",
+     &GameSettings::echoOn},
+};
+
+std::string shown(std::string_view s) {
+  constexpr std::size_t kShown = 60;
+  std::string q = "\"" + std::string(s.substr(0, kShown)) + (s.size() > kShown ? "...\"" : "\"");
+  return q;
+}
+
+} // namespace
+
+bool isAppId(std::string_view id) { return hasIdForm(id, '~'); }
+bool isAdUnitId(std::string_view id) { return hasIdForm(id, '/'); }
+
+std::string_view publisherOf(std::string_view id) {
+  if (!hasIdForm(id, '~') && !hasIdForm(id, '/')) return {};
+  return id.substr(kPrefix.size(), kPublisherDigits);
+}
+
+bool isIpv4(std::string_view address) {
+  int parts = 0;
+  while (true) {
+    const std::size_t dot = address.find('.');
+    const std::string_view part = address.substr(0, dot);
+    if (part.empty() || part.size() > 3 || !digits(part, part.size())) return false;
+    if (part.size() > 1 && part.front() == '0') return false;
+    if (std::stoi(std::string(part)) > 255) return false;
+    ++parts;
+    if (dot == std::string_view::npos) break;
+    address.remove_prefix(dot + 1);
+  }
+  return parts == 4;
+}
+
+std::filesystem::path settingsFile() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  std::filesystem::path base;
+  if (xdg && std::filesystem::path(xdg).is_absolute()) {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = std::filesystem::path(home) / ".config";
+  } else {
+    return {};
+  }
+  return base / "velora" / "settings.conf";
+}
+
+GameSettings readSettings(const std::filesystem::path& file, const SettingsReport& report) {
+  GameSettings s;
+  std::error_code ec;
+  if (file.empty() || !std::filesystem::exists(file, ec)) return s;
+  const std::string where = file.string();
+  std::ifstream in(file);
+  if (!std::filesystem::is_regular_file(file, ec) || !in) {
+    report(where + ": cannot be read; the default settings are used");
+    return s;
+  }
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    const std::string at = where + ":" + std::to_string(number) + ": ";
+    const std::string_view text = trim(line);
+    if (text.empty() || text.front() == '#') continue;
+    const std::size_t eq = text.find('=');
+    if (eq == std::string_view::npos) {
+      report(at + "expected name = value, got " + shown(text));
+      continue;
+    }
+    const std::string_view name = trim(text.substr(0, eq)), value = trim(text.substr(eq + 1));
+    const auto it = std::find_if(std::begin(kSettings), std::end(kSettings),
+                                 [&](const Setting& k) { return name == k.name; });
+    if (it == std::end(kSettings)) {
+      report(at + "no setting named " + shown(name) + " (ignored)");
+      continue;
+    }
+    if (!it->valid(value)) {
+      report(at + it->name + ": " + shown(value) + " is not of the form " + it->form + "; " +
+             (it->off == &GameSettings::adsOn ? "the ads stay off" : "the connectivity check stays off"));
+      s.*(it->off) = false;
+      continue;
+    }
+    s.*(it->value) = std::string(value);
+  }
+  // A unit id of another publisher than the application is as wrong as a malformed one.
+  const std::string_view publisher = publisherOf(s.appID);
+  const bool idsWellFormed = s.adsOn;
+  for (const Setting& k : kSettings) {
+    if (!idsWellFormed || k.off != &GameSettings::adsOn || k.value == &GameSettings::appID) continue;
+    if (publisherOf(s.*(k.value)) == publisher) continue;
+    report(where + ": " + k.name + ": " + shown(s.*(k.value)) + " belongs to another publisher than appID " +
+           shown(s.appID) + "; the ads stay off");
+    s.adsOn = false;
+  }
+  return s;
+}
+
+} // namespace velora

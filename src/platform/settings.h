@@ -1,0 +1,54 @@
+#pragma once
+// The game's settings: the AdMob application id, the four ad unit ids and the
+// address the connectivity check pings. They come from a settings file of the
+// player's (settingsFile()); every value has a default, so a missing file or
+// line is no problem. The default ids are placeholders of the right form that
+// belong to no AdMob account, and the default echo target is the loopback
+// address, so nothing leaves the machine until a player sets real values.
+//
+// The file holds lines `name = value`; blank lines and lines starting with #
+// are ignored. The names are those of GameSettings below.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace velora {
+
+struct GameSettings {
+  std::string appID = "ca-app-pub-0000000000000000~0000000000";
+  std::string bannerID = "ca-app-pub-0000000000000000/0000000001";
+  std::string interstitialID = "ca-app-pub-0000000000000000/0000000002";
+  std::string videoID = "ca-app-pub-0000000000000000/0000000003";
+  std::string nativeBannerID = "ca-app-pub-0000000000000000/0000000004";
+  std::string echoAddress = "127.0.0.1";
+  // False when an id in the file does not have its form: the ad network is
+  // then never called, rather than called with a malformed id.
+  bool adsOn = true;
+  // False when the echo address is not a dotted-quad IPv4 address: no echo is
+  // sent, and the connectivity check finds no connection.
+  bool echoOn = true;
+};
+
+// The forms the ad network gives its ids: "ca-app-pub-", a 16-digit publisher
+// number, then "~" and 10 digits (the application) or "/" and 10 digits (an ad
+// unit). Each unit id must carry the application's publisher number.
+bool isAppId(std::string_view id);
+bool isAdUnitId(std::string_view id);
+std::string_view publisherOf(std::string_view id);
+// Four decimal numbers 0 to 255 joined by dots, without leading zeros.
+bool isIpv4(std::string_view address);
+
+// $XDG_CONFIG_HOME/velora/settings.conf, or ~/.config/velora/settings.conf
+// when XDG_CONFIG_HOME is unset or not absolute; empty without either.
+std::filesystem::path settingsFile();
+
+// Reads the settings from `file`. A missing file gives the defaults. Each
+// problem (an unreadable file, a line that is not `name = value`, an unknown
+// name, a value of the wrong form) is reported as one line naming the file, the
+// line and the setting; a bad value keeps its default and turns the ads (or the
+// echo) off.
+using SettingsReport = std::function<void(const std::string&)>;
+GameSettings readSettings(const std::filesystem::path& file, const SettingsReport& report);
+
+} // namespace velora
