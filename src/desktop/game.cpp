@@ -1,8 +1,8 @@
 #include "desktop/game.h"
 
-#include <cmath>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <iostream>
 
 #include "desktop/synth.h"
@@ -78,9 +78,9 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
       SDL_GameControllerAddMappingsFromFile(options.controllerDb.c_str()) < 0)
     std::cerr << "velora: " << options.controllerDb << ": " << SDL_GetError() << "\n";
 
-  gameSettings_ = readSettings(options.gameSettingsFile.empty() ? settingsFile()
-                                                                : std::filesystem::path(options.gameSettingsFile),
-                           [](const std::string& m) { std::cerr << "velora: " << m << "\n"; });
+  gameSettings_ = readSettings(
+      options.gameSettingsFile.empty() ? settingsFile() : std::filesystem::path(options.gameSettingsFile),
+      [](const std::string& m) { std::cerr << "velora: " << m << "\n"; });
 
   // Class-level initialisation, once per process, before the first scene.
   state::resetClassFields();

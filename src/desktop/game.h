@@ -35,7 +35,8 @@ struct GameOptions {
   std::string controllerDb;    // a gamecontrollerdb.txt to load
   PlayerSettings settings;     // the player's volumes and what F3 shows at start
   std::string settingsFile;    // where shutdown() keeps what the player changed; "" for nowhere
-  std::string gameSettingsFile; // ad ids and the echo target; "" for the game's settings file (settingsFile())
+  std::string
+      gameSettingsFile; // ad ids and the echo target; "" for the game's settings file (settingsFile())
 };
 
 class Game {

@@ -18,6 +18,7 @@
 #include "desktop/text.h"
 #include "platform/assets.h"
 #include "platform/registry.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -111,8 +112,8 @@ int run(const Options& o, Clock::time_point launched) {
   // The player's settings; counted runs use none, so that they repeat exactly.
   desktop::PlayerSettings settings;
   std::string settingsFile;
-  if (!counted) {
-    settingsFile = desktop::playerConfigDir() + "/" + desktop::kPlayerSettingsFile;
+  if (!counted && !configDir().empty()) {
+    settingsFile = (configDir() / desktop::kPlayerSettingsFile).string();
     std::vector<std::string> problems;
     settings = desktop::readPlayerSettings(settingsFile, problems);
     for (const std::string& p : problems) std::cerr << "velora: " << p << "\n";

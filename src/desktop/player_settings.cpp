@@ -154,12 +154,6 @@ bool slurp(const fs::path& path, std::string& out) {
 
 } // namespace
 
-std::string playerConfigDir() {
-  if (const char* v = std::getenv("XDG_CONFIG_HOME"); v && v[0] == '/') return std::string(v) + "/velora";
-  const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : ".") + "/.config/velora";
-}
-
 PlayerSettings parsePlayerSettings(const std::string& text, const std::string& name,
                                    std::vector<std::string>& problems) {
   PlayerSettings s;

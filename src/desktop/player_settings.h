@@ -29,10 +29,8 @@ struct PlayerSettings {
   bool operator==(const PlayerSettings&) const = default;
 };
 
+// In the player's config directory (configDir()), beside the game's settings.
 inline constexpr const char* kPlayerSettingsFile = "desktop.ini";
-
-// $XDG_CONFIG_HOME/velora (when absolute), else $HOME/.config/velora.
-std::string playerConfigDir();
 
 // Reads `text` as the contents of the file `name`; each problem is one line
 // "name:LINE: ..." in `problems`.

@@ -85,17 +85,17 @@ bool isIpv4(std::string_view address) {
   return parts == 4;
 }
 
-std::filesystem::path settingsFile() {
+std::filesystem::path configDir() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  std::filesystem::path base;
-  if (xdg && std::filesystem::path(xdg).is_absolute()) {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = std::filesystem::path(home) / ".config";
-  } else {
-    return {};
-  }
-  return base / "velora" / "settings.conf";
+  if (xdg && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg) / "velora";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".config" / "velora";
+  return {};
+}
+
+std::filesystem::path settingsFile() {
+  const std::filesystem::path dir = configDir();
+  return dir.empty() ? dir : dir / "settings.conf";
 }
 
 GameSettings readSettings(const std::filesystem::path& file, const SettingsReport& report) {

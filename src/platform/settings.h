@@ -39,8 +39,10 @@ std::string_view publisherOf(std::string_view id);
 // Four decimal numbers 0 to 255 joined by dots, without leading zeros.
 bool isIpv4(std::string_view address);
 
-// $XDG_CONFIG_HOME/velora/settings.conf, or ~/.config/velora/settings.conf
+// The player's config directory: $XDG_CONFIG_HOME/velora, or ~/.config/velora
 // when XDG_CONFIG_HOME is unset or not absolute; empty without either.
+std::filesystem::path configDir();
+// configDir()/settings.conf, or empty.
 std::filesystem::path settingsFile();
 
 // Reads the settings from `file`. A missing file gives the defaults. Each

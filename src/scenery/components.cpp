@@ -2,6 +2,7 @@
 #include "components.h"
 #include "platform/registry.h"
 #include "scenery/colour.h"
+#include "scenery/levelfog.h"
 #include "scenery/spin.h"
 
 namespace velora::scenery {
@@ -19,6 +20,7 @@ void registerComponents(ComponentRegistry& r) {
   VELORA_REGISTER(r, keeproll);
   VELORA_REGISTER(r, democont);
   VELORA_REGISTER(r, rollwave);
+  VELORA_REGISTER(r, levelfog);
 }
 
 } // namespace velora::scenery

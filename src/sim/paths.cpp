@@ -6,8 +6,8 @@ namespace velora::sim {
 
 namespace {
 
-const char* const kGlobals[] = {"time_scale",     "volume",      "audio_paused",
-                                "cursor_visible", "sleep_never", "quit"};
+const char* const kGlobals[] = {"time_scale",  "volume", "audio_paused", "cursor_visible",
+                                "sleep_never", "quit",   "fog"};
 const char* const kProps[] = {"exists",   "active",       "active_in_scene", "position",    "local_position",
                               "euler",    "local_euler",  "rotation",        "local_scale", "renderer",
                               "collider", "color",        "texture_offset",  "text",        "clip",
@@ -161,6 +161,8 @@ Json readPath(const Path& p, Process& proc) {
     if (p.name == "audio_paused") return s.audioPaused;
     if (p.name == "cursor_visible") return s.cursorVisible;
     if (p.name == "sleep_never") return s.sleepNever;
+    if (p.name == "fog")
+      return Json::array({floatJson(e.renderSettings().fogStart), floatJson(e.renderSettings().fogEnd)});
     return s.quit;
   }
   case Path::Kind::Log:
