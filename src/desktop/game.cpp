@@ -17,8 +17,10 @@ void audioCallback(void* user, Uint8* stream, int bytes) {
 }
 
 const char* kHelp = "CONTROLS\n"
-                    "Arrows: steer and choose    Escape: pause / back\n"
-                    "Mouse or touch: press buttons    Space or pad A: remote button\n"
+                    "Mouse or touch: press buttons    Escape or pad B: pause / back\n"
+                    "Arrows or D-pad: steer; between runs, choose a button\n"
+                    "Enter or pad A: press the chosen button\n"
+                    "Space: remote button (so are Enter and pad A with none chosen)\n"
                     "A / D or left stick: tilt    Right drag: look around (headset)\n"
                     "F11 or Alt+Enter: fullscreen    F1: this help";
 
@@ -129,7 +131,7 @@ void Game::handle(const SDL_Event& e) {
   // without a quit event: save first.
   if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERFOREGROUND) {
     engine_->applicationPause();
-    input_.releaseAll();
+    releaseAll();
     return;
   }
   if (e.type == SDL_APP_TERMINATING) {
@@ -141,7 +143,7 @@ void Game::handle(const SDL_Event& e) {
     // Losing or regaining focus (Alt+Tab, minimising) is the application pause.
     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
       engine_->applicationPause();
-      input_.releaseAll();
+      releaseAll();
     }
     return;
   }
@@ -164,7 +166,13 @@ void Game::handle(const SDL_Event& e) {
     if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) ads_.close();
     return;
   }
+  if (focus_.handle(e, *engine_, window_.drawable())) return;
   input_.handle(e);
+}
+
+void Game::releaseAll() {
+  input_.releaseAll();
+  focus_.releaseAll(*engine_);
 }
 
 void Game::drawHelp(glm::ivec2 size) {
@@ -185,9 +193,10 @@ void Game::step(float dt) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
   ads_.advance(dt);
-  if (!wasFull && ads_.fullScreen()) input_.releaseAll();
+  if (!wasFull && ads_.fullScreen()) releaseAll();
   input_.setSizes(window_.size(), window_.drawable());
   input_.update(engine_->wantedInput, dt);
+  engine_->wantedInput.remote = engine_->wantedInput.remote || focus_.remoteHeld();
 
   engine_->frame(dt);
 
@@ -206,6 +215,8 @@ void Game::step(float dt) {
 
   const glm::ivec2 size = window_.drawable();
   renderer_.drawScene(*engine_, size, stereo());
+  focus_.update(*engine_, size, dt);
+  focus_.draw(renderer_, *engine_, size, stereo());
   ads_.draw(renderer_, size);
   if (help_) drawHelp(size);
   renderer_.flushOverlay(size);
