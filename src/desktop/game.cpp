@@ -19,8 +19,10 @@ void audioCallback(void* user, Uint8* stream, int bytes) {
 }
 
 const char* kHelp = "CONTROLS\n"
-                    "Arrows: steer and choose    Escape: pause / back\n"
-                    "Mouse or touch: press buttons    Space or pad A: remote button\n"
+                    "Mouse or touch: press buttons    Escape or pad B: pause / back\n"
+                    "Arrows or D-pad: steer; between runs, choose a button\n"
+                    "Enter or pad A: press the chosen button\n"
+                    "Space: remote button (so are Enter and pad A with none chosen)\n"
                     "A / D or left stick: tilt    Right drag: look around (headset)\n"
                     "[ and ]: music volume    - and +: effects volume\n"
                     "F11 or Alt+Enter: fullscreen    F3: frame times    F1: this help";
@@ -186,7 +188,7 @@ void Game::handle(const SDL_Event& e) {
   // without a quit event: save first.
   if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERFOREGROUND) {
     engine_->applicationPause();
-    input_.releaseAll();
+    releaseAll();
     return;
   }
   if (e.type == SDL_APP_TERMINATING) {
@@ -202,7 +204,7 @@ void Game::handle(const SDL_Event& e) {
     // Losing or regaining focus (Alt+Tab, minimising) is the application pause.
     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
       engine_->applicationPause();
-      input_.releaseAll();
+      releaseAll();
     }
     return;
   }
@@ -227,7 +229,13 @@ void Game::handle(const SDL_Event& e) {
     if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) ads_.close();
     return;
   }
+  if (focus_.handle(e, *engine_, window_.drawable())) return;
   input_.handle(e);
+}
+
+void Game::releaseAll() {
+  input_.releaseAll();
+  focus_.releaseAll(*engine_);
 }
 
 void Game::drawHelp(glm::ivec2 size) {
@@ -263,9 +271,10 @@ void Game::step(float dt) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
   ads_.advance(dt);
-  if (!wasFull && ads_.fullScreen()) input_.releaseAll();
+  if (!wasFull && ads_.fullScreen()) releaseAll();
   input_.setSizes(window_.size(), window_.drawable());
   input_.update(engine_->wantedInput, dt);
+  engine_->wantedInput.remote = engine_->wantedInput.remote || focus_.remoteHeld();
 
   engine_->frame(dt);
 
@@ -285,6 +294,8 @@ void Game::step(float dt) {
   const glm::ivec2 size = window_.drawable();
   renderer_.setInputKind(input_.inUse());
   renderer_.drawScene(*engine_, size, stereo());
+  focus_.update(*engine_, size, dt);
+  focus_.draw(renderer_, *engine_, size, stereo());
   ads_.draw(renderer_, size);
   frameTimes_.add(dt, std::chrono::duration<float>(std::chrono::steady_clock::now() - began).count());
   if (settings_.frameTimes) frameTimes_.draw(renderer_, size);

@@ -2,12 +2,14 @@
 // One run of the desktop game: the engine with the desktop's services (SQLite
 // preferences, the mixer on SDL audio, the simulated ad network), SDL input,
 // and the renderer. step() is one frame: events, input, the engine's frame,
-// drawing; present() shows it.
+// drawing; present() shows it. Keyboard and controller reach the 3D buttons
+// through the focus navigator.
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "desktop/ads.h"
+#include "desktop/focus.h"
 #include "desktop/frame_overlay.h"
 #include "desktop/input_map.h"
 #include "desktop/mixer.h"
@@ -63,6 +65,7 @@ public:
   const GameSettings& gameSettings() const { return gameSettings_; }
   Mixer& mixer() { return *mixer_; }
   InputMapper& input() { return input_; }
+  const FocusNavigator& focus() const { return focus_; }
   DebugLog& log() { return log_; }
   bool stereo() const;
   // The player's settings as changed in the game so far.
@@ -70,6 +73,7 @@ public:
 
 private:
   void handle(const SDL_Event& e);
+  void releaseAll();
   void debugAdKey(SDL_Scancode key);
   void drawHelp(glm::ivec2 size);
   void playerKey(SDL_Scancode key);
@@ -94,6 +98,7 @@ private:
   Random random_;
   std::unique_ptr<Engine> engine_;
   InputMapper input_;
+  FocusNavigator focus_;
   Renderer renderer_;
   bool quit_ = false;
   bool help_ = false;

@@ -66,7 +66,7 @@ glm::vec2 InputMapper::toPixels(float x, float y) const {
 void InputMapper::releaseAll() {
   std::fill(std::begin(keys_), std::end(keys_), false);
   std::fill(std::begin(pad_), std::end(pad_), false);
-  spaceRemote_ = padRemote_ = padEscape_ = false;
+  spaceRemote_ = padEscape_ = false;
   button0_ = rightHeld_ = false;
   keyA_ = keyD_ = false;
   for (auto& [id, f] : fingers_) f.ended = true;
@@ -118,6 +118,7 @@ void InputMapper::handle(const SDL_Event& e) {
     const bool down = e.type == SDL_KEYDOWN;
     if (const int k = keyIndex(e.key.keysym.scancode); k >= 0) keys_[k] = down;
     if (e.key.keysym.scancode == SDL_SCANCODE_SPACE) spaceRemote_ = down;
+    if (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) keys_[static_cast<int>(Key::Escape)] = down;
     if (e.key.keysym.scancode == SDL_SCANCODE_A) keyA_ = down;
     if (e.key.keysym.scancode == SDL_SCANCODE_D) keyD_ = down;
     break;
@@ -180,7 +181,6 @@ void InputMapper::handle(const SDL_Event& e) {
   case SDL_CONTROLLERBUTTONDOWN:
   case SDL_CONTROLLERBUTTONUP: {
     const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-    if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) padRemote_ = down;
     if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
       padEscape_ = down;
     if (const int k = padIndex(e.cbutton.button); k >= 0) pad_[k] = down;
@@ -215,7 +215,7 @@ void InputMapper::update(InputState& out, float dt) {
     out.keys[static_cast<std::size_t>(k)] = keys_[k] || pad_[k];
   out.keys[static_cast<std::size_t>(Key::Escape)] =
       out.keys[static_cast<std::size_t>(Key::Escape)] || padEscape_;
-  out.remote = spaceRemote_ || padRemote_;
+  out.remote = spaceRemote_;
   out.pointer = pointer_;
   out.pointerHeld = button0_;
   out.mouseX = mouseDx_ * kMouseAxisPerPixel;

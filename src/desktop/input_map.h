@@ -7,9 +7,11 @@
 //              head's view; the gyroscope reports the attitude that shows it)
 //   touch      SDL touch fingers as touches with their phases (and, with
 //              touchFromMouse, the left button as one finger)
-//   controller button A is the remote button, the D-pad the arrow keys, B and
-//              Start are Escape, the left stick tilts the accelerometer; a
-//              controller's accelerometer and gyroscope are used when it has them
+//   controller the D-pad is the arrow keys, B and Start are Escape, the left
+//              stick tilts the accelerometer; a controller's accelerometer and
+//              gyroscope are used when it has them. Button A (like Enter) goes
+//              through the focus navigator: the remote button, or a press on
+//              the highlighted button
 #include <map>
 #include <vector>
 
@@ -59,7 +61,7 @@ private:
   glm::ivec2 window_{800, 480}, drawable_{800, 480};
   bool keys_[static_cast<int>(Key::Count)] = {};
   bool pad_[static_cast<int>(Key::Count)] = {};
-  bool spaceRemote_ = false, padRemote_ = false, padEscape_ = false;
+  bool spaceRemote_ = false, padEscape_ = false;
   glm::vec2 pointer_{0.0f};
   bool button0_ = false, rightHeld_ = false;
   float mouseDx_ = 0.0f;

@@ -442,8 +442,8 @@ void Renderer::drawScene(Engine& engine, glm::ivec2 size, bool stereo) {
     return;
   }
   const int half = size.x / 2;
-  drawEye(engine, {0, 0, half, size.y}, -0.032f);
-  drawEye(engine, {half, 0, size.x - half, size.y}, 0.032f);
+  drawEye(engine, {0, 0, half, size.y}, -kEyeOffset);
+  drawEye(engine, {half, 0, size.x - half, size.y}, kEyeOffset);
   glViewport(0, 0, size.x, size.y);
 }
 

@@ -31,6 +31,9 @@ struct CameraMatrices {
   glm::vec3 position{0.0f};
 };
 
+// Side by side, each eye sits this far from the camera along its own x.
+inline constexpr float kEyeOffset = 0.032f;
+
 // The main camera's matrices for a viewport of `size` pixels; `eyeOffset`
 // shifts the eye along the camera's own x (stereo).
 CameraMatrices cameraMatrices(const Engine& engine, glm::ivec2 size, float eyeOffset = 0.0f);

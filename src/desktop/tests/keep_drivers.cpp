@@ -13,3 +13,10 @@ struct KeepDrivers {
   }
 } keep;
 } // namespace
+
+// GCC's sanitizer runtime (up to GCC 13) takes a dynamic TLS block of a loaded
+// library that happens to start 16 bytes into a page for an old glibc header;
+// the leak checker's tracer then crashes on exit, after a passing test,
+// depending only on where the heap put things. Options given in ASAN_OPTIONS
+// still win.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }

@@ -1,0 +1,152 @@
+// The game's own scenes by keyboard and controller: the arrows move a
+// highlight between the 3D buttons, Enter and pad A press the highlighted one,
+// and with no highlight they are the remote button.
+#include "components.h"
+#include "fixture.h"
+#include "state/fields.h"
+
+namespace velora::desktop::testing {
+namespace {
+
+class Focus : public DesktopTest {
+protected:
+  void startGame(const std::string& scene) {
+    registerGameComponents(registry);
+    scenes->loadGameAssets(VELORA_ASSETS_DIR);
+    GameOptions go;
+    go.memoryStore = true;
+    go.audio = false;
+    game = std::make_unique<Game>(window, *scenes, go);
+    std::string error;
+    ASSERT_TRUE(game->init(error)) << error;
+    game->loadScene(scene);
+    step();
+  }
+  Engine& engine() { return game->engine(); }
+  std::string focused() {
+    const GameObject* o = engine().world().get(game->focus().focus());
+    return game->focus().shown() && o ? o->name : "";
+  }
+  void key(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    push(e);
+    step();
+  }
+  void pad(Uint8 button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = button;
+    push(e);
+    step();
+  }
+  void tap(SDL_Scancode code) {
+    key(code, true);
+    key(code, false);
+  }
+};
+
+TEST_F(Focus, ArrowsMoveTheHighlightAndEnterPressesIt) {
+  startGame("menu");
+  EXPECT_EQ(focused(), "");
+  const std::vector<unsigned char> before = pixels();
+  tap(SDL_SCANCODE_DOWN); // the first arrow shows the scene's first button
+  EXPECT_EQ(focused(), "playbutton");
+  EXPECT_NE(pixels(), before);
+  // Directions on the menu's grid of buttons.
+  // The next button in the row or column, else the nearest one that way.
+  const std::pair<SDL_Scancode, const char*> walk[] = {
+      {SDL_SCANCODE_DOWN, "hangarbutton"},   {SDL_SCANCODE_RIGHT, "controlsbutton"},
+      {SDL_SCANCODE_RIGHT, "remotepointer"}, {SDL_SCANCODE_LEFT, "remotetilt"},
+      {SDL_SCANCODE_LEFT, "tvmode"},         {SDL_SCANCODE_LEFT, "phonemode"},
+      {SDL_SCANCODE_LEFT, "phonemode"},      {SDL_SCANCODE_DOWN, "soundbutton"},
+      {SDL_SCANCODE_DOWN, "quitbutton"},     {SDL_SCANCODE_UP, "soundbutton"},
+      {SDL_SCANCODE_UP, "tvmode"},           {SDL_SCANCODE_UP, "headsetbutton"},
+      {SDL_SCANCODE_RIGHT, "hangarbutton"},
+  };
+  for (const auto& [k, name] : walk) {
+    tap(k);
+    EXPECT_EQ(focused(), name);
+  }
+  save("focus_menu");
+  key(SDL_SCANCODE_RETURN, true);
+  key(SDL_SCANCODE_RETURN, false);
+  EXPECT_EQ(engine().sceneName(), "hangar");
+  EXPECT_EQ(focused(), ""); // a new scene starts without a highlight
+
+  // In the hangar the arrows still step the jets; the highlight goes along.
+  // (Jet 0 is owned: the buy button takes no press.)
+  tap(SDL_SCANCODE_RIGHT);
+  EXPECT_EQ(state::selectplayer1.playernummain, 1.0f);
+  EXPECT_EQ(focused(), "next");
+  tap(SDL_SCANCODE_DOWN);
+  EXPECT_EQ(focused(), "hangarfly");
+  tap(SDL_SCANCODE_LEFT);
+  EXPECT_EQ(focused(), "hangarback");
+  pad(SDL_CONTROLLER_BUTTON_A, true);
+  pad(SDL_CONTROLLER_BUTTON_A, false);
+  EXPECT_EQ(engine().sceneName(), "menu");
+}
+
+TEST_F(Focus, PadAIsTheRemoteButtonUntilAButtonIsHighlighted) {
+  startGame("menu");
+  pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+  pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+  pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+  pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+  EXPECT_EQ(focused(), "hangarbutton");
+  // Pressed as highlighted, not as the remote button (which would play).
+  pad(SDL_CONTROLLER_BUTTON_A, true);
+  EXPECT_FALSE(engine().input().remote());
+  pad(SDL_CONTROLLER_BUTTON_A, false);
+  EXPECT_EQ(engine().sceneName(), "hangar");
+
+  engine().loadScene("menu");
+  step();
+  pad(SDL_CONTROLLER_BUTTON_A, true); // nothing highlighted: the remote button plays
+  EXPECT_TRUE(engine().input().remoteDown());
+  step();
+  EXPECT_EQ(engine().sceneName(), "Game");
+  // A highlight shown while A is held does not take its release: that is the
+  // remote button's, on which the method buttons under the prompt reload.
+  tap(SDL_SCANCODE_UP);
+  EXPECT_EQ(focused(), "startgate");
+  pad(SDL_CONTROLLER_BUTTON_A, false);
+  EXPECT_TRUE(engine().input().remoteUp());
+  step();
+  EXPECT_EQ(focused(), "");
+  tap(SDL_SCANCODE_UP);
+  pad(SDL_CONTROLLER_BUTTON_A, true); // now A presses the gate
+  EXPECT_FALSE(engine().input().remote());
+  EXPECT_TRUE(state::gameonn.gamerun);
+  pad(SDL_CONTROLLER_BUTTON_A, false);
+  EXPECT_EQ(focused(), ""); // nothing is left to highlight during the run
+}
+
+TEST_F(Focus, EnterOpensTheGateAndAClickHidesTheHighlight) {
+  startGame("Game");
+  tap(SDL_SCANCODE_LEFT);
+  EXPECT_EQ(focused(), "startgate");
+  mouseButton(true, {5, 5});
+  step();
+  mouseButton(false, {5, 5});
+  step();
+  EXPECT_EQ(focused(), "");
+  EXPECT_FALSE(state::gameonn.gamerun);
+  tap(SDL_SCANCODE_LEFT);
+  tap(SDL_SCANCODE_UP);
+  EXPECT_EQ(focused(), "controltouch");
+  tap(SDL_SCANCODE_LEFT);
+  EXPECT_EQ(focused(), "controltilt");
+  tap(SDL_SCANCODE_RETURN); // selects the method; its release reloads the scene
+  step();
+  EXPECT_EQ(state::rollonpress.joycontrol, 0.0f);
+  EXPECT_EQ(focused(), "");
+  tap(SDL_SCANCODE_DOWN);
+  tap(SDL_SCANCODE_RETURN);
+  EXPECT_TRUE(state::gameonn.gamerun);
+}
+
+} // namespace
+} // namespace velora::desktop::testing
