@@ -17,6 +17,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "sim/recording.h"
 
 namespace velora::desktop {
 
@@ -31,6 +32,10 @@ struct GameOptions {
   std::string controllerDb;    // a gamecontrollerdb.txt to load
 };
 
+// Whether a frame of this engine is drawn side by side for a headset: always
+// when `always`, else in the headset scene.
+bool sideBySide(const Engine& engine, bool always);
+
 class Game {
 public:
   Game(Window& window, const SceneLibrary& scenes, const GameOptions& options);
@@ -40,7 +45,16 @@ public:
 
   // False with `error` when the renderer cannot start.
   bool init(std::string& error);
-  void loadScene(const std::string& name) { engine_->loadScene(name); }
+  // The first load, before the first step, is the scene the run starts in.
+  void loadScene(const std::string& name);
+
+  // Records the run as a scenario file that velora-sim plays back to the same
+  // run: the seed, the store as it is now, then what each frame sees. Called
+  // after the first load and before the first step; false with `error` when
+  // the file cannot be started.
+  bool record(const std::string& path, std::string& error);
+  // Ends the recording with the run's result and puts the file in place.
+  bool finishRecording(std::string& error);
 
   // One frame of `dt` seconds of real time.
   void step(float dt);
@@ -50,6 +64,7 @@ public:
   void shutdown();
 
   Engine& engine() { return *engine_; }
+  std::uint32_t seed() const { return options_.seed; }
   Renderer& renderer() { return renderer_; }
   DesktopAds& ads() { return ads_; }
   Mixer& mixer() { return *mixer_; }
@@ -76,6 +91,8 @@ private:
   std::unique_ptr<Engine> engine_;
   InputMapper input_;
   Renderer renderer_;
+  std::string start_;
+  std::unique_ptr<sim::Recording> recording_;
   bool quit_ = false;
   bool help_ = false;
   bool cursorShown_ = true, sleepBlocked_ = false;

@@ -26,6 +26,7 @@ void AdEvents::pump() {
   while (!events_.empty()) {
     const Event e = std::move(events_.front());
     events_.pop_front();
+    if (delivered) delivered(e.kind, e.name, e.message);
     // A handler may attach or detach others: walk a copy of the tokens.
     std::vector<int> tokens;
     for (const Attached& a : handlers_)

@@ -2,6 +2,7 @@
 // The event side of an ad-network bridge: attached handlers by kind, and the
 // queue of events that pump() delivers on the main thread.
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ public:
   // Delivers every queued event to each handler of its kind attached now.
   void pump();
   void clear();
+  // Told of each event as pump() delivers it, once whatever the handlers (a
+  // recording keeps what the network did).
+  using Delivery = std::function<void(AdKind kind, const std::string& event, const std::string& message)>;
+  Delivery delivered;
 
 private:
   struct Attached {
