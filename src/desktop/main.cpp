@@ -183,8 +183,9 @@ int run(const Options& o, Clock::time_point launched) {
     }
     game.present();
     if (game.quitRequested()) break;
-    if (!window.vsync()) {
-      // No vsync: hold the frame rate near 60.
+    if (!window.vsync() && !counted) {
+      // No vsync: hold the frame rate near 60. A counted run has fixed frame
+      // times and nobody to watch it: it runs as fast as it can.
       const auto due = now + std::chrono::microseconds(16667);
       const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count();
       if (wait > 0) SDL_Delay(static_cast<Uint32>(wait));
