@@ -64,7 +64,6 @@ public:
   void shutdown();
 
   Engine& engine() { return *engine_; }
-  std::uint32_t seed() const { return options_.seed; }
   Renderer& renderer() { return renderer_; }
   DesktopAds& ads() { return ads_; }
   Mixer& mixer() { return *mixer_; }

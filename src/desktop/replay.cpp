@@ -72,6 +72,7 @@ int Replay::play(const std::string& file, const ComponentRegistry& registry) {
       code = std::max(code, 1);
     }
   }
+  if (shown_ > 0) window_.swap();
   synth.join();
   if (device) SDL_CloseAudioDevice(device);
   return code;
