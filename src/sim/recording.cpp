@@ -20,6 +20,10 @@ namespace {
 
 using Step = nlohmann::ordered_json;
 
+// One line of JSON. Text that is not UTF-8 (an ad network's message, say) is
+// written with replacement characters rather than stop the game.
+std::string line(const Step& s) { return s.dump(-1, ' ', false, Step::error_handler_t::replace); }
+
 // The shortest decimal that reads back as the same float.
 Step number(float v) { return floatJson(v).get<double>(); }
 
@@ -66,7 +70,10 @@ float Recording::finite(float v) {
 }
 
 bool Recording::open(const std::string& path, const RecordingStart& start, std::string& error) {
-  abandon();
+  if (!path_.empty()) {
+    error = path + ": a recording is made once";
+    return false;
+  }
   path_ = path;
   // Beside the target, so that the rename is atomic; a name of this process's
   // own, never an existing file or link.
@@ -108,13 +115,14 @@ bool Recording::open(const std::string& path, const RecordingStart& start, std::
   if (!start.scenes.empty()) {
     head["build"] = start.build;
     Step scenes = Step::object();
-    for (const auto& [name, scene] : start.scenes) scenes[name] = Step::parse(scene.dump());
+    for (const auto& [name, scene] : start.scenes)
+      scenes[name] = Step::parse(scene.dump(-1, ' ', false, Json::error_handler_t::replace));
     head["scenes"] = scenes;
   }
   // One key a line, then one step a line.
   std::string text = "{\n";
   for (auto it = head.begin(); it != head.end(); ++it)
-    text += "  " + Step(it.key()).dump() + ": " + it.value().dump() + ",\n";
+    text += "  " + line(Step(it.key())) + ": " + line(it.value()) + ",\n";
   text += "  \"steps\": [";
   std::fputs(text.c_str(), file_);
   return true;
@@ -122,7 +130,7 @@ bool Recording::open(const std::string& path, const RecordingStart& start, std::
 
 void Recording::step(const Step& s) {
   std::fputs(firstStep_ ? "\n    " : ",\n    ", file_);
-  std::fputs(s.dump().c_str(), file_);
+  std::fputs(line(s).c_str(), file_);
   firstStep_ = false;
 }
 

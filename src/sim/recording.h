@@ -50,7 +50,8 @@ public:
   Recording(const Recording&) = delete;
   Recording& operator=(const Recording&) = delete;
 
-  // Starts the file; false with `error` naming `path` when it cannot be written.
+  // Starts the file, once; false with `error` naming `path` when it cannot be
+  // written.
   bool open(const std::string& path, const RecordingStart& start, std::string& error);
   bool isOpen() const { return file_ != nullptr; }
 

@@ -78,6 +78,7 @@ TEST_F(RecordingTest, EachFrameGivesWhatChangedBeforeItThenTheFrame) {
   r.beforeFrame(*engine, step);
   engine->frame(step);
   r.delivered(AdKind::Interstitial, "onAdLoaded", "");
+  r.delivered(AdKind::Rewarded, "onAdFailedToLoad", "bad \xff byte"); // not UTF-8
   r.afterFrame(*engine, false);
   frame(r, step, true); // under a full-screen ad: say again what is ready
   frame(r, step);
@@ -103,6 +104,7 @@ TEST_F(RecordingTest, EachFrameGivesWhatChangedBeforeItThenTheFrame) {
     {"frames": 1},
     {"app_pause": true},
     {"ads_event": {"kind": "interstitial", "name": "onAdLoaded", "message": ""}},
+    {"ads_event": {"kind": "rewarded", "name": "onAdFailedToLoad", "message": "bad \ufffd byte"}},
     {"frames": 2},
     {"ads": {"interstitial": "ready", "rewarded": "none", "video": "none"}},
     {"frames": 1},
