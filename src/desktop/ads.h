@@ -59,6 +59,8 @@ public:
   // true when it hit the close button (and closed the ad).
   bool press(glm::vec2 pixel, glm::ivec2 screen);
   void close();
+  // Told of each event as it reaches the game.
+  void onDelivery(AdEvents::Delivery d) { events_.delivered = std::move(d); }
   // Whether the last rewarded video closed had been watched to the end.
   std::optional<bool> lastRewardedWatched() const { return lastWatched_; }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <iostream>
 
+#include "desktop/showcase.h"
+#include "desktop/sound_device.h"
 #include "desktop/synth.h"
 #include "platform/sqlite_store.h"
 #include "state/fields.h"
@@ -12,11 +14,6 @@
 namespace velora::desktop {
 
 namespace {
-
-void audioCallback(void* user, Uint8* stream, int bytes) {
-  static_cast<Mixer*>(user)->mix(reinterpret_cast<float*>(stream),
-                                 bytes / static_cast<int>(2 * sizeof(float)));
-}
 
 const char* kHelp = "CONTROLS\n"
                     "Mouse or touch: press buttons    Escape or pad B: pause / back\n"
@@ -57,24 +54,7 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
   mixer_ = std::make_unique<Mixer>();
   applyVolumes();
   synth_ = std::thread([m = mixer_.get()] { m->setBank(synthesiseClips()); });
-  if (options.audio) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      std::cerr << "velora: no sound output (" << SDL_GetError() << "); running silent\n";
-    } else {
-      SDL_AudioSpec want{}, have{};
-      want.freq = kSampleRate;
-      want.format = AUDIO_F32SYS;
-      want.channels = 2;
-      want.samples = 1024;
-      want.callback = audioCallback;
-      want.userdata = mixer_.get();
-      audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-      if (!audioDevice_)
-        std::cerr << "velora: no sound output (" << SDL_GetError() << "); running silent\n";
-      else
-        SDL_PauseAudioDevice(audioDevice_, 0);
-    }
-  }
+  if (options.audio) audioDevice_ = openSoundDevice(*mixer_);
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
   if (!options.controllerDb.empty() &&
       SDL_GameControllerAddMappingsFromFile(options.controllerDb.c_str()) < 0)
@@ -101,7 +81,49 @@ Game::~Game() {
 
 bool Game::init(std::string& error) { return renderer_.init(error); }
 
-bool Game::stereo() const { return options_.stereo || engine_->sceneName() == "vr"; }
+void Game::loadScene(const std::string& name) {
+  if (engine_->frameCount() == 0) start_ = name;
+  if (recording_) recording_->load(name);
+  engine_->loadScene(name);
+}
+
+bool Game::record(const std::string& path, std::string& error) {
+  if (start_.empty() || engine_->frameCount() > 0) {
+    error = path + ": a recording starts with the run, after the first load and before the first frame";
+    return false;
+  }
+  sim::RecordingStart start;
+  start.scene = start_;
+  start.seed = options_.seed;
+  start.frameTime = start.physicsStep = engine_->physicsStep;
+  if (const auto* s = dynamic_cast<const SqlitePrefStore*>(prefs_.get())) start.prefs = s->values();
+  if (const auto* m = dynamic_cast<const MemoryPrefStore*>(prefs_.get())) start.prefs = m->values();
+  if (start_ == kShowcaseScene) {
+    start.scenes[start_] = showcaseScene();
+    start.build = engine_->scenes().build;
+  }
+  recording_ =
+      std::make_unique<sim::Recording>([](const std::string& m) { std::cerr << "velora: " << m << "\n"; });
+  if (!recording_->open(path, start, error)) {
+    recording_.reset();
+    return false;
+  }
+  ads_.onDelivery([this](AdKind kind, const std::string& event, const std::string& message) {
+    if (recording_) recording_->delivered(kind, event, message);
+  });
+  return true;
+}
+
+bool Game::finishRecording(std::string& error) {
+  if (!recording_) return true;
+  const bool done = recording_->finish(*engine_, error);
+  recording_.reset();
+  return done;
+}
+
+bool sideBySide(const Engine& engine, bool always) { return always || engine.sceneName() == "vr"; }
+
+bool Game::stereo() const { return sideBySide(*engine_, options_.stereo); }
 
 void Game::shutdown() {
   if (!prefs_->save()) std::cerr << "velora: the preferences could not be saved\n";
@@ -276,7 +298,10 @@ void Game::step(float dt) {
   input_.update(engine_->wantedInput, dt);
   engine_->wantedInput.remote = engine_->wantedInput.remote || focus_.remoteHeld();
 
+  const bool covered = ads_.fullScreen();
+  if (recording_) recording_->beforeFrame(*engine_, dt);
   engine_->frame(dt);
+  if (recording_) recording_->afterFrame(*engine_, covered || ads_.fullScreen());
 
   const GlobalSettings& g = engine_->settings();
   if (g.cursorVisible != cursorShown_) {

@@ -23,6 +23,7 @@
 #include "platform/random.h"
 #include "platform/services_off.h"
 #include "platform/settings.h"
+#include "sim/recording.h"
 
 namespace velora::desktop {
 
@@ -41,6 +42,10 @@ struct GameOptions {
       gameSettingsFile; // ad ids and the echo target; "" for the game's settings file (settingsFile())
 };
 
+// Whether a frame of this engine is drawn side by side for a headset: always
+// when `always`, else in the headset scene.
+bool sideBySide(const Engine& engine, bool always);
+
 class Game {
 public:
   Game(Window& window, const SceneLibrary& scenes, const GameOptions& options);
@@ -50,7 +55,16 @@ public:
 
   // False with `error` when the renderer cannot start.
   bool init(std::string& error);
-  void loadScene(const std::string& name) { engine_->loadScene(name); }
+  // The first load, before the first step, is the scene the run starts in.
+  void loadScene(const std::string& name);
+
+  // Records the run as a scenario file that velora-sim plays back to the same
+  // run: the seed, the store as it is now, then what each frame sees. Called
+  // after the first load and before the first step; false with `error` when
+  // the file cannot be started.
+  bool record(const std::string& path, std::string& error);
+  // Ends the recording with the run's result and puts the file in place.
+  bool finishRecording(std::string& error);
 
   // One frame of `dt` seconds of real time.
   void step(float dt);
@@ -100,6 +114,8 @@ private:
   InputMapper input_;
   FocusNavigator focus_;
   Renderer renderer_;
+  std::string start_;
+  std::unique_ptr<sim::Recording> recording_;
   bool quit_ = false;
   bool help_ = false;
   PlayerSettings settings_, saved_;

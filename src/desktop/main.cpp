@@ -13,6 +13,7 @@
 #include "components.h"
 #include "desktop/game.h"
 #include "desktop/player_settings.h"
+#include "desktop/replay.h"
 #include "desktop/screenshot.h"
 #include "desktop/showcase.h"
 #include "desktop/text.h"
@@ -26,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Options {
   bool windowed = false, fullscreen = false;
-  std::string dataDir, scene, screenshot, controllerDb, assetsDir;
+  std::string dataDir, scene, screenshot, controllerDb, assetsDir, record, replay;
   long long frames = 0;
   long long seed = -1;
   glm::ivec2 size{1280, 720};
@@ -79,8 +80,41 @@ std::string noDisplay(const std::string& assets) {
          "velora: to draw offscreen and exit: --screenshot FILE [--frames N], or --frames N\n";
 }
 
+// A replay ends by itself, so it may draw offscreen; on a display it runs in
+// real time, a counted one as fast as it can.
+int replay(const Options& o) {
+  using namespace velora;
+  const AssetsLookup assets = findAssets(o.assetsDir);
+  if (assets.dir.empty()) {
+    std::cerr << "velora: " << assets.error << "\n";
+    return 1;
+  }
+  ComponentRegistry registry;
+  registerGameComponents(registry);
+  const bool counted = o.frames > 0 || !o.screenshot.empty();
+  desktop::Window window;
+  desktop::WindowOptions wo;
+  wo.size = o.size;
+  wo.fullscreen = o.fullscreen && !o.windowed;
+  wo.vsync = !o.noVsync && !counted;
+  wo.title = "Velora - replay of " + o.replay;
+  std::string error;
+  if (!window.open(wo, error)) {
+    std::cerr << "velora: " << error << "\n";
+    return 1;
+  }
+  desktop::ReplayOptions ro;
+  ro.audio = !o.mute;
+  ro.stereo = o.stereo;
+  ro.paced = !counted && std::string(window.driver()) != "offscreen";
+  ro.frames = o.frames;
+  ro.screenshot = o.screenshot;
+  return desktop::Replay(window, ro).play(o.replay, registry, assets.dir);
+}
+
 int run(const Options& o, Clock::time_point launched) {
   using namespace velora;
+  if (!o.replay.empty()) return replay(o);
   ComponentRegistry registry;
   registerGameComponents(registry);
   SceneLibrary scenes(registry);
@@ -148,7 +182,12 @@ int run(const Options& o, Clock::time_point launched) {
     return 1;
   }
   game.loadScene(start);
+  if (!o.record.empty() && !game.record(o.record, error)) {
+    std::cerr << "velora: --record: " << error << "\n";
+    return 1;
+  }
 
+  int code = 0;
   const long long frames = o.frames > 0 ? o.frames : 1;
   constexpr float kFrame = 1.0f / 60.0f;
   Clock::time_point last = Clock::now();
@@ -165,23 +204,28 @@ int run(const Options& o, Clock::time_point launched) {
         const glm::ivec2 px = window.drawable();
         if (!desktop::writePng(o.screenshot, game.renderer().readPixels(px), px, error)) {
           std::cerr << "velora: " << error << "\n";
-          game.shutdown();
-          return 1;
+          code = 1;
         }
       }
       break;
     }
     game.present();
     if (game.quitRequested()) break;
-    if (!window.vsync()) {
-      // No vsync: hold the frame rate near 60.
+    if (!window.vsync() && !counted) {
+      // No vsync: hold the frame rate near 60. A counted run has fixed frame
+      // times and nobody to watch it: it runs as fast as it can.
       const auto due = now + std::chrono::microseconds(16667);
       const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count();
       if (wait > 0) SDL_Delay(static_cast<Uint32>(wait));
     }
   }
+  // A quit, the window closing or the end of a counted run ends the recording.
+  if (!game.finishRecording(error)) {
+    std::cerr << "velora: --record: " << error << "\n";
+    code = 1;
+  }
   game.shutdown();
-  return 0;
+  return code;
 }
 
 } // namespace
@@ -205,6 +249,12 @@ int main(int argc, char** argv) {
   addWhole(app, "--seed", o.seed, 0, 4294967295LL,
            "Seed of the random source, 0 to 4294967295 (default: a fresh one)");
   app.add_option("--screenshot", o.screenshot, "Render --frames frames, write this PNG and exit");
+  app.add_option("--record", o.record,
+                 "Write the run's seed, store and inputs to this scenario file when the game ends")
+      ->type_name("FILE");
+  app.add_option("--replay", o.replay,
+                 "Show a scenario file (a recording) in the window: its inputs, frame times and seed")
+      ->type_name("FILE");
   addWhole(app, "--frames", o.frames, 1, 1000000, "Run this many frames of 1/60 s (1 to 1000000), then exit");
   app.add_option_function<std::string>(
          "--size",
@@ -236,6 +286,11 @@ int main(int argc, char** argv) {
   }
   if (o.windowed && o.fullscreen) {
     std::cerr << "velora: --windowed and --fullscreen exclude each other\n";
+    return 2;
+  }
+  if (!o.replay.empty() && (!o.record.empty() || !o.scene.empty() || o.seed >= 0)) {
+    std::cerr << "velora: --replay takes the start scene, the seed and the inputs from its file: not with "
+                 "--record, --scene or --seed\n";
     return 2;
   }
   const int code = run(o, launched);

@@ -103,6 +103,8 @@ Json showcase() {
 
 } // namespace
 
+Json showcaseScene() { return showcase(); }
+
 void addShowcase(SceneLibrary& scenes) {
   scenes.addScene(kShowcaseScene, showcase(), "built-in showcase scene");
 }

@@ -7,6 +7,8 @@
 namespace velora::desktop {
 
 inline constexpr const char* kShowcaseScene = "showcase";
+// The scene as a scene file has it.
+Json showcaseScene();
 void addShowcase(SceneLibrary& scenes);
 
 } // namespace velora::desktop

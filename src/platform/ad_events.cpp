@@ -30,6 +30,7 @@ void AdEvents::pump() {
     events.swap(queue_);
   }
   for (const Event& e : events) {
+    if (delivered) delivered(e.kind, e.name, e.message);
     // A handler may attach or detach others: walk a copy of the tokens.
     std::vector<int> tokens;
     for (const Attached& a : handlers_)

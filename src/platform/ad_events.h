@@ -8,6 +8,7 @@
 // its kind attached when it is delivered, so a handler detached while the
 // event waited never sees it.
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -27,6 +28,10 @@ public:
   // events sent meanwhile wait for the next pump().
   void pump();
   void clear();
+  // Told of each event as pump() delivers it, once whatever the handlers (a
+  // recording keeps what the network did).
+  using Delivery = std::function<void(AdKind kind, const std::string& event, const std::string& message)>;
+  Delivery delivered;
 
 private:
   struct Attached {

@@ -121,6 +121,8 @@ public:
   // Destroys the first live object of that name at the end of the next frame.
   void destroyAtFrameEnd(const std::string& name);
   void applicationPause() { appPause_ = true; }
+  // An application pause waits for the next frame.
+  bool applicationPausePending() const { return appPause_; }
 
   PrefStore& prefs() { return *services_.prefs; }
   AudioOut& audio() { return *services_.audio; }

@@ -13,7 +13,11 @@ Json floatJson(float v) {
   char buf[32];
   auto res = std::to_chars(buf, buf + sizeof buf, v);
   *res.ptr = '\0';
-  return std::strtod(buf, nullptr);
+  // JSON numbers are read as doubles. For a few floats (7.038531e-26) the
+  // double nearest the shortest decimal lies on a midpoint between floats and
+  // rounds to the neighbour: those keep the float's exact value as a double.
+  const double d = std::strtod(buf, nullptr);
+  return static_cast<float>(d) == v ? d : static_cast<double>(v);
 }
 
 const std::string& prefabName(const Prefab* p) {

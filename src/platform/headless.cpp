@@ -30,12 +30,24 @@ const char* adPositionName(AdPosition p) {
   return "?";
 }
 
-void HeadlessAudio::play(ObjectId emitter, const std::string& objectName, const std::string& clip, bool) {
+void HeadlessAudio::play(ObjectId emitter, const std::string& objectName, const std::string& clip,
+                         bool loop) {
   plays.push_back(objectName + ":" + clip);
-  sounding_[emitter.key()] = true;
+  sounding_[emitter.key()] = emitter;
+  if (speaker) speaker->play(emitter, objectName, clip, loop);
 }
-void HeadlessAudio::stop(ObjectId emitter) { sounding_.erase(emitter.key()); }
-void HeadlessAudio::setMaster(float, bool) {}
+void HeadlessAudio::stop(ObjectId emitter) {
+  sounding_.erase(emitter.key());
+  if (speaker) speaker->stop(emitter);
+}
+void HeadlessAudio::setMaster(float volume, bool paused) {
+  if (speaker) speaker->setMaster(volume, paused);
+}
+void HeadlessAudio::newProcess() {
+  if (speaker)
+    for (const auto& [key, emitter] : sounding_) speaker->stop(emitter);
+  sounding_.clear();
+}
 bool HeadlessAudio::sounding(ObjectId emitter) const { return sounding_.count(emitter.key()) != 0; }
 
 void HeadlessAds::initialize(const std::string&, const AdProperties&) { calls.push_back("init"); }

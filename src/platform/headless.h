@@ -18,10 +18,14 @@ public:
   void setMaster(float volume, bool paused) override;
   bool sounding(ObjectId emitter) const override;
   std::vector<std::string> plays; // OBJECT:CLIP
-  void newProcess() { sounding_.clear(); }
+  // Also hears every start, stop and master change, e.g. to sound them; what
+  // the game reads stays headless (a clip never ends).
+  AudioOut* speaker = nullptr;
+  // A restart: nothing sounds any more.
+  void newProcess();
 
 private:
-  std::map<std::uint64_t, bool> sounding_;
+  std::map<std::uint64_t, ObjectId> sounding_;
 };
 
 class HeadlessAds final : public AdBridge, public VideoAds {

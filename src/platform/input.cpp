@@ -1,10 +1,16 @@
 #include "platform/input.h"
 
+#include <utility>
+
 namespace velora {
 
 namespace {
 constexpr const char* kKeyNames[] = {"LeftArrow", "RightArrow", "UpArrow", "DownArrow", "Escape"};
-}
+const std::pair<const char*, TouchPhase> kPhases[] = {{"began", TouchPhase::Began},
+                                                      {"moved", TouchPhase::Moved},
+                                                      {"stationary", TouchPhase::Stationary},
+                                                      {"ended", TouchPhase::Ended}};
+} // namespace
 
 const char* keyName(Key k) { return kKeyNames[static_cast<int>(k)]; }
 
@@ -18,16 +24,18 @@ bool keyFromName(const std::string& name, Key& out) {
 }
 
 bool touchPhaseFromName(const std::string& name, TouchPhase& out) {
-  static const std::pair<const char*, TouchPhase> phases[] = {{"began", TouchPhase::Began},
-                                                              {"moved", TouchPhase::Moved},
-                                                              {"stationary", TouchPhase::Stationary},
-                                                              {"ended", TouchPhase::Ended}};
-  for (const auto& [n, p] : phases)
+  for (const auto& [n, p] : kPhases)
     if (name == n) {
       out = p;
       return true;
     }
   return false;
+}
+
+const char* touchPhaseName(TouchPhase p) {
+  for (const auto& [n, phase] : kPhases)
+    if (phase == p) return n;
+  return "?";
 }
 
 } // namespace velora

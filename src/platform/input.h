@@ -18,6 +18,7 @@ bool keyFromName(const std::string& name, Key& out);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 bool touchPhaseFromName(const std::string& name, TouchPhase& out);
+const char* touchPhaseName(TouchPhase p);
 
 struct Touch {
   glm::vec2 position{0.0f};

@@ -43,6 +43,8 @@ public:
   void set(const std::string& key, float value) override;
   bool save() override;
   std::optional<float> stored(const std::string& key) const override;
+  // Every key a read finds now, with its value.
+  std::map<std::string, float> values() const { return values_; }
 
 private:
   MemoryStorage& storage_;

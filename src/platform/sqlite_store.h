@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,8 @@ public:
   void set(const std::string& key, float value) override;
   bool save() override;
   std::optional<float> stored(const std::string& key) const override;
+  // Every key a read finds now, with its value, in key order.
+  std::map<std::string, float> values() const { return {values_.begin(), values_.end()}; }
 
   // Saves and closes the file. The store stays usable; the next save that has
   // something to write opens the file again.

@@ -31,9 +31,16 @@ Process::~Process() {
 void Process::start() {
   state::resetClassFields();
   newProcess();
+  audio.speaker = viewer_.sound;
   prefs_ = SqlitePrefStore::open(storePath(dir_), [this](const std::string& m) { log.write(m); });
   engine_ = std::make_unique<Engine>(scenes_, wire(*prefs_, random_));
   engine_->physicsStep = physicsStep_;
+}
+
+void Process::frame(const InputState& input, float dt) {
+  engine_->wantedInput = input;
+  engine_->frame(dt);
+  if (viewer_.frameDone) viewer_.frameDone(*engine_, dt);
 }
 
 void Process::crash() {

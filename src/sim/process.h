@@ -3,6 +3,7 @@
 // services, on a real SQLite store in a temporary directory that outlives each
 // process (removed at the end of the run). The recorders (log, ad calls,
 // plays) keep their lines across restarts.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,14 @@
 
 namespace velora::sim {
 
+// What a front-end that shows a run adds to it (velora --replay): it hears
+// every sound start and stop, and sees each frame once it has run. Neither
+// changes the run.
+struct Viewer {
+  AudioOut* sound = nullptr;
+  std::function<void(Engine&, float dt)> frameDone;
+};
+
 class Process : public HeadlessServices {
 public:
   // Makes the store's directory and writes `stored` there before any process starts.
@@ -23,12 +32,18 @@ public:
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
 
+  // Before the first start().
+  void show(Viewer viewer) { viewer_ = std::move(viewer); }
+
   // Class-level initialisation and a fresh engine, as at an application start.
   void start();
   // The process dies: the store goes away without saving.
   void crash();
   // The process quits normally, saving the store.
   void quitCleanly();
+
+  // One frame of `dt` unscaled seconds with `input` held.
+  void frame(const InputState& input, float dt);
 
   Engine& engine() { return *engine_; }
   PrefStore& prefs() { return *prefs_; }
@@ -37,6 +52,7 @@ private:
   const SceneLibrary& scenes_;
   Random& random_;
   float physicsStep_;
+  Viewer viewer_;
   std::string dir_;
   std::unique_ptr<SqlitePrefStore> prefs_;
   std::unique_ptr<Engine> engine_;

@@ -102,10 +102,11 @@ void Scenario::parse(const JsonReader& root) {
   });
 }
 
-int Scenario::run() {
+int Scenario::run(const Viewer& viewer) {
   Random random(seed_);
   random.script(std::deque<double>(random_.begin(), random_.end()));
   Process proc(*scenes_, prefs_, random, physicsStep_);
+  proc.show(viewer);
   proc.start();
   for (const auto& [path, value] : set_) writePath(path, value, proc);
   proc.engine().loadScene(start_);

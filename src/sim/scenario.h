@@ -11,6 +11,7 @@
 #include "platform/json_read.h"
 #include "platform/scene.h"
 #include "sim/paths.h"
+#include "sim/process.h"
 #include "sim/verbs.h"
 
 namespace velora::sim {
@@ -27,8 +28,9 @@ public:
   Scenario(const std::string& file, const ComponentRegistry& registry, const std::string& assetsDir);
   ~Scenario();
   // Runs it; returns the number of failed expectations. Throws InvalidScenario
-  // for what only running can find (a scripted draw out of range).
-  int run();
+  // for what only running can find (a scripted draw out of range). A viewer
+  // may show the run as it goes.
+  int run(const Viewer& viewer = {});
 
 private:
   void parse(const JsonReader& root);

@@ -70,10 +70,7 @@ StepAction frames(const StepSource& in) {
     if (d.real() < 0) d.fail("expected a number of seconds, 0 or more");
   }
   return [n, dt](StepRun& r) {
-    for (int f = 0; f < n; ++f) {
-      r.process.engine().wantedInput = r.input;
-      r.process.engine().frame(dt);
-    }
+    for (int f = 0; f < n; ++f) r.process.frame(r.input, dt);
   };
 }
 

@@ -2,6 +2,10 @@
 // they are kept in, each problem named by its place.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
+#include "platform/fields.h"
 #include "platform/json_read.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
@@ -97,3 +101,15 @@ TEST(JsonRead, ObjectsNestedPastTheLimitAreRefusedAtTheirPlace) {
 }
 
 } // namespace
+
+// What the game writes as a float reads back as the same float through JSON
+// text, also where the shortest decimal's nearest double would round away.
+TEST(JsonRead, FloatsWrittenReadBackBitForBit) {
+  const std::uint32_t bits[] = {0x15ae43fd, 0x95ae43fd, 0x3c888889 /* 1/60 */,
+                                0x00000001, 0x7f7fffff, 0x80000000};
+  for (std::uint32_t b : bits) {
+    const float v = std::bit_cast<float>(b);
+    const Json back = parseJson(floatJson(v).dump());
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(JsonReader(back, "x").number()), b) << floatJson(v).dump();
+  }
+}

@@ -3,6 +3,7 @@
 // a probe component that counts what the engine delivers to it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "desktop/game.h"
@@ -67,6 +68,38 @@ protected:
     writePng(std::string(VELORA_DESKTOP_TEST_OUT) + "/" + name + ".png", pixels(), window.drawable(), error);
   }
   void push(SDL_Event e) { SDL_PushEvent(&e); }
+  // The window pixel (from the top-left) where an object's centre is drawn.
+  glm::ivec2 onScreen(const std::string& name) {
+    Engine& engine = game->engine();
+    const ObjectId cam = engine.mainCamera();
+    const Vec3 local = glm::inverse(engine.world().rotation(cam)) *
+                       (engine.find(name).position() - engine.world().position(cam));
+    const float t = std::tan(glm::radians(engine.world().get(cam)->camera->fov) * 0.5f);
+    const glm::vec2 size(window.drawable());
+    const float x = 0.5f * (1 + local.x / (local.z * t * size.x / size.y));
+    const float y = 0.5f * (1 - local.y / (local.z * t));
+    return {static_cast<int>(x * size.x), static_cast<int>(y * size.y)};
+  }
+  void click(const std::string& name) {
+    const glm::ivec2 at = onScreen(name);
+    mouseButton(true, at);
+    step();
+    mouseButton(false, at);
+    step();
+  }
+  // The key held for `frames` frames, then let go.
+  void tap(SDL_Scancode code, int frames = 1) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = code;
+    push(e);
+    step(frames);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    push(e);
+    step();
+  }
   void mouseButton(bool down, glm::ivec2 at) {
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;

@@ -1,7 +1,5 @@
 // The game's own menu, play and quitting scenes in the window, driven by the
 // mouse and the keyboard as a player drives them.
-#include <cmath>
-
 #include "components.h"
 #include "fixture.h"
 
@@ -23,37 +21,6 @@ protected:
     step();
   }
   Engine& engine() { return game->engine(); }
-  // The window pixel (from the top-left) where an object's centre is drawn.
-  glm::ivec2 onScreen(const std::string& name) {
-    const ObjectId cam = engine().mainCamera();
-    const Vec3 local = glm::inverse(engine().world().rotation(cam)) *
-                       (engine().find(name).position() - engine().world().position(cam));
-    const float t = std::tan(glm::radians(engine().world().get(cam)->camera->fov) * 0.5f);
-    const glm::vec2 size(window.drawable());
-    const float x = 0.5f * (1 + local.x / (local.z * t * size.x / size.y));
-    const float y = 0.5f * (1 - local.y / (local.z * t));
-    return {static_cast<int>(x * size.x), static_cast<int>(y * size.y)};
-  }
-  void click(const std::string& name) {
-    const glm::ivec2 at = onScreen(name);
-    mouseButton(true, at);
-    step();
-    mouseButton(false, at);
-    step();
-  }
-  // The key held for `frames` frames, then let go.
-  void tap(SDL_Scancode code, int frames = 1) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.scancode = code;
-    push(e);
-    step(frames);
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    push(e);
-    step();
-  }
 };
 
 TEST_F(Menus, TheMouseChoosesPlaysPausesResumesAndQuits) {

@@ -1,0 +1,42 @@
+# Records a counted run of the play scene with `velora --record`, on a store
+# that an earlier run left, then plays the file with velora-sim and with
+# `velora --replay`: both must end on the run's own score, distance and coins
+# (the file's last step expects them) and print the same line.
+cmake_minimum_required(VERSION 3.25)
+set(env ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0)
+set(game ${env} ${VELORA} --mute --size 320x180 --data-dir ${OUT}/data)
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+
+function(run what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    string(REGEX REPLACE "(^|\n)log: [^\n]*" "" err "${err}")
+    message(FATAL_ERROR "${what}: exit ${rc}\n${out}\n${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+run("the earlier run" ${game} --scene Game --seed 3 --frames 300)
+run("the recorded run" ${game} --scene Game --seed 7 --frames 1200 --record ${OUT}/run.json)
+file(GLOB left ${OUT}/*.part)
+if(left)
+  message(FATAL_ERROR "the temporary file stayed: ${left}")
+endif()
+file(READ ${OUT}/run.json recorded)
+string(JSON seed GET "${recorded}" seed)
+string(JSON kept LENGTH "${recorded}" prefs)
+if(NOT seed EQUAL 7 OR kept EQUAL 0)
+  message(FATAL_ERROR "the file should hold the seed 7 and what the store held:\n${recorded}")
+endif()
+
+run("velora-sim" ${SIM} ${OUT}/run.json)
+set(sim "${out}")
+run("velora --replay" ${game} --replay ${OUT}/run.json --screenshot ${OUT}/replay.png)
+set(replay "${out}")
+if(NOT sim MATCHES "^\\{\"score\\.score\":[0-9.e+-]+,\"score\\.distance\":[0-9.e+-]+,\"score\\.coins\":[0-9.e+-]+,\"scene\":\"Game\"\\}\n$")
+  message(FATAL_ERROR "velora-sim should print the result alone:\n${sim}")
+endif()
+if(NOT sim STREQUAL replay)
+  message(FATAL_ERROR "velora-sim and velora --replay differ:\n${sim}---\n${replay}")
+endif()
