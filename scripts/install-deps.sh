@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Velora needs.
+# Installs every Debian package that building, running and testing Velora needs
+# (with --web, also the browser build's).
 # Idempotent: quiet and quick when everything is already there.
 set -euo pipefail
 
@@ -10,6 +11,11 @@ packages=(
   libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
 )
+# With --web (scripts/web.sh): emscripten for the WebAssembly builds, dpkg-dev
+# to unpack Debian's Bullet source, chromium for the browser tests.
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten dpkg-dev chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -100,8 +100,14 @@ struct Baked {
   std::string error;
   bool ok = false;
 };
+// The browser build has no threads: there the font bakes on first use.
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kBaking = std::launch::deferred;
+#else
+constexpr std::launch kBaking = std::launch::async;
+#endif
 std::shared_future<std::shared_ptr<Baked>> startBaking() {
-  return std::async(std::launch::async,
+  return std::async(kBaking,
                     [] {
                       auto b = std::make_shared<Baked>();
                       const std::string path = Font::findDefault();
