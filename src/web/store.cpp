@@ -2,14 +2,18 @@
 
 #include <cmath>
 #include <iostream>
-#include <vector>
 
 #include "platform/format.h"
 
 namespace velora::web {
 
 KeyValuePrefStore::KeyValuePrefStore(std::unique_ptr<StorageBackend> backend, Report report)
-    : backend_(std::move(backend)), report_(std::move(report)), values_(backend_->load()) {}
+    : backend_(std::move(backend)), report_(std::move(report)) {
+  std::vector<std::string> skipped;
+  values_ = backend_->load(skipped);
+  for (const std::string& what : skipped)
+    report(backend_->name() + ": " + what + "; skipped, the other keys are kept");
+}
 
 void KeyValuePrefStore::report(const std::string& message) const {
   std::cerr << "velora: " << message << "\n";

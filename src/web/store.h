@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/prefs.h"
 
@@ -20,8 +21,9 @@ namespace velora::web {
 class StorageBackend {
 public:
   virtual ~StorageBackend() = default;
-  // Everything stored, read once when a store opens.
-  virtual std::map<std::string, float> load() = 0;
+  // Everything stored, read once when a store opens; a record that is not a
+  // float is left out and described in `skipped`.
+  virtual std::map<std::string, float> load(std::vector<std::string>& skipped) = 0;
   // Stores `changed` in one go (all or nothing); false when it cannot.
   virtual bool write(const std::map<std::string, float>& changed) = 0;
   virtual std::optional<float> stored(const std::string& key) const = 0;
@@ -53,7 +55,7 @@ private:
 class MemoryBackend final : public StorageBackend {
 public:
   explicit MemoryBackend(MemoryStorage& storage) : storage_(storage) {}
-  std::map<std::string, float> load() override { return storage_.values; }
+  std::map<std::string, float> load(std::vector<std::string>&) override { return storage_.values; }
   bool write(const std::map<std::string, float>& changed) override;
   std::optional<float> stored(const std::string& key) const override;
   std::string name() const override { return "the preference store"; }
