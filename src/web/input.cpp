@@ -55,11 +55,23 @@ EM_BOOL onMotion(int, const EmscriptenDeviceMotionEvent* e, void* self) {
   static_cast<WebInput*>(self)->motionEvent(*e);
   return false;
 }
-EM_BOOL onOrientation(int, const EmscriptenDeviceOrientationEvent* e, void* self) {
-  static_cast<WebInput*>(self)->orientationEvent(*e);
-  return false;
-}
+// deviceorientation by a listener of our own: html5.h turns a browser's
+// "no sensor" (nulls) into an attitude of zeros.
+WebInput* gListener = nullptr;
+EM_JS(void, listenOrientation, (), {
+  window.addEventListener(
+      "deviceorientation",
+      function(e) {
+        if (typeof e.alpha == "number" && typeof e.beta == "number" && typeof e.gamma == "number")
+          Module._velora_orientation(e.alpha, e.beta, e.gamma);
+      },
+      true);
+});
 } // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void velora_orientation(double alpha, double beta, double gamma) {
+  if (gListener) gListener->orientationEvent(alpha, beta, gamma);
+}
 
 WebInput::WebInput() {
   const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
@@ -74,10 +86,14 @@ WebInput::WebInput() {
   emscripten_set_touchend_callback(Page::kCanvas, this, true, onTouch);
   emscripten_set_touchcancel_callback(Page::kCanvas, this, true, onTouch);
   emscripten_set_devicemotion_callback(this, true, onMotion);
-  emscripten_set_deviceorientation_callback(this, true, onOrientation);
+  gListener = this;
+  listenOrientation();
 }
 
-WebInput::~WebInput() { emscripten_html5_remove_all_event_listeners(); }
+WebInput::~WebInput() {
+  gListener = nullptr;
+  emscripten_html5_remove_all_event_listeners();
+}
 
 void WebInput::setSizes(glm::vec2 css, glm::ivec2 drawable) {
   css_ = glm::max(css, glm::vec2(1.0f));
@@ -93,7 +109,7 @@ void WebInput::releaseAll() {
   std::fill(std::begin(keys_), std::end(keys_), false);
   std::fill(std::begin(pad_), std::end(pad_), false);
   spaceRemote_ = padRemote_ = padEscape_ = false;
-  button0_ = rightHeld_ = false;
+  button0_ = rightHeld_ = button0Down_ = false;
   pointerFinger_ = -1;
   keyA_ = keyD_ = false;
   for (auto& [id, f] : fingers_) f.ended = true;
@@ -133,7 +149,10 @@ bool WebInput::mouseEvent(int type, const EmscriptenMouseEvent& e) {
   case EMSCRIPTEN_EVENT_MOUSEDOWN:
   case EMSCRIPTEN_EVENT_MOUSEUP: {
     const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
-    if (e.button == 0) button0_ = down;
+    if (e.button == 0) {
+      button0_ = down;
+      button0Down_ = button0Down_ || down;
+    }
     if (e.button == 2) rightHeld_ = down;
     return down; // no text selection or focus moves from game presses
   }
@@ -151,7 +170,7 @@ bool WebInput::touchEvent(int type, const EmscriptenTouchEvent& e) {
       fingers_[t.identifier] = Finger{p, true, false, false};
       if (pointerFinger_ < 0) {
         pointerFinger_ = t.identifier;
-        button0_ = true;
+        button0_ = button0Down_ = true;
         pointer_ = p;
       }
       continue;
@@ -175,7 +194,11 @@ bool WebInput::touchEvent(int type, const EmscriptenTouchEvent& e) {
 }
 
 void WebInput::motionEvent(const EmscriptenDeviceMotionEvent& e) {
-  if (!(e.supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY)) return;
+  // A reading the device does not have comes as NaN (emscripten 3.1.6 never
+  // fills in supportedFields).
+  if (!std::isfinite(e.accelerationIncludingGravityX) || !std::isfinite(e.accelerationIncludingGravityY) ||
+      !std::isfinite(e.accelerationIncludingGravityZ))
+    return;
   realAccel_ = true;
   // The browser reports the push that holds the device up (lying face up:
   // z = +9.81); the engine reads the pull of gravity in g.
@@ -186,13 +209,13 @@ void WebInput::motionEvent(const EmscriptenDeviceMotionEvent& e) {
   accel_ = aboutZ(static_cast<float>(screenAngle())) * device;
 }
 
-void WebInput::orientationEvent(const EmscriptenDeviceOrientationEvent& e) {
+void WebInput::orientationEvent(double alpha, double beta, double gamma) {
   realGyro_ = true;
   // The device's attitude against the earth, rotations z-x'-y'' by alpha,
   // beta and gamma; then the screen's frame instead of the device's.
-  const Quat device = aboutZ(static_cast<float>(e.alpha)) *
-                      glm::angleAxis(glm::radians(static_cast<float>(e.beta)), Vec3(1, 0, 0)) *
-                      glm::angleAxis(glm::radians(static_cast<float>(e.gamma)), Vec3(0, 1, 0));
+  const Quat device = aboutZ(static_cast<float>(alpha)) *
+                      glm::angleAxis(glm::radians(static_cast<float>(beta)), Vec3(1, 0, 0)) *
+                      glm::angleAxis(glm::radians(static_cast<float>(gamma)), Vec3(0, 1, 0));
   attitude_ = glm::normalize(device * aboutZ(-static_cast<float>(screenAngle())));
 }
 
@@ -224,7 +247,8 @@ void WebInput::update(InputState& out, float dt) {
       out.keys[static_cast<std::size_t>(Key::Escape)] || padEscape_;
   out.remote = spaceRemote_ || padRemote_;
   out.pointer = pointer_;
-  out.pointerHeld = button0_;
+  out.pointerHeld = button0_ || button0Down_;
+  button0Down_ = false;
   out.mouseX = mouseDx_ * kMouseAxisPerPixel;
   mouseDx_ = 0.0f;
   out.screen = drawable_;

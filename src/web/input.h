@@ -23,7 +23,6 @@ struct EmscriptenKeyboardEvent;
 struct EmscriptenMouseEvent;
 struct EmscriptenTouchEvent;
 struct EmscriptenDeviceMotionEvent;
-struct EmscriptenDeviceOrientationEvent;
 
 namespace velora::web {
 
@@ -49,7 +48,8 @@ public:
   bool mouseEvent(int type, const EmscriptenMouseEvent& e);
   bool touchEvent(int type, const EmscriptenTouchEvent& e);
   void motionEvent(const EmscriptenDeviceMotionEvent& e);
-  void orientationEvent(const EmscriptenDeviceOrientationEvent& e);
+  // deviceorientation's angles, degrees.
+  void orientationEvent(double alpha, double beta, double gamma);
 
 private:
   struct Finger {
@@ -66,6 +66,9 @@ private:
   bool spaceRemote_ = false, padRemote_ = false, padEscape_ = false;
   glm::vec2 pointer_{0.0f};
   bool button0_ = false, rightHeld_ = false;
+  // Button 0 went down since the last frame: a tap shorter than a frame is
+  // still held for one frame, so that it presses.
+  bool button0Down_ = false;
   long pointerFinger_ = -1; // the finger that is the pointer, -1 none
   float mouseDx_ = 0.0f;
   std::map<long, Finger> fingers_;

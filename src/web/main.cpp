@@ -17,10 +17,10 @@
 #include <emscripten/html5.h>
 
 #include "components.h"
-#include "platform/json_read.h"
 #include "platform/registry.h"
 #include "web/game.h"
 #include "web/page.h"
+#include "web/probe.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ App* app = nullptr; // lives as long as the page
 
 EM_JS(char*, pageOption, (const char* name), {
   var v = new URLSearchParams(location.search).get(UTF8ToString(name));
-  if (v == = null) return 0;
+  if (v == null) return 0;
   var n = lengthBytesUTF8(v) + 1;
   var p = _malloc(n);
   stringToUTF8(v, p, n);
@@ -94,40 +94,11 @@ void frame() {
 
 } // namespace
 
-// For the browser tests: what the game is doing, as one line of JSON. With an
-// object's name, that object too: whether it is live, its position and Euler
-// angles, and where its position shows on the page (from the top-left corner).
-extern "C" EMSCRIPTEN_KEEPALIVE const char* velora_probe(const char* object) {
+// For the browser tests (web/probe.h).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* velora_probe(const char* what) {
   static std::string out;
   if (!app || !app->game) return "{}";
-  Engine& e = app->game->engine();
-  const InputState& in = e.input().state();
-  Json j = {{"scene", e.sceneName()},
-            {"frames", e.frameCount()},
-            {"screen", {in.screen.x, in.screen.y}},
-            {"accel", {in.accel.x, in.accel.y, in.accel.z}},
-            {"gyro", {in.gyro.x, in.gyro.y, in.gyro.z, in.gyro.w}},
-            {"touches", in.touches.size()},
-            {"stopped", app->stopped}};
-  if (object && *object) {
-    const ObjectId id = e.world().find(object);
-    Json o = {{"exists", static_cast<bool>(id)}};
-    if (id) {
-      const Vec3 p = e.world().position(id);
-      const Vec3 a = quatToEuler(e.world().rotation(id));
-      const glm::ivec2 px = app->page.drawable();
-      const desktop::CameraMatrices cam = desktop::cameraMatrices(e, px);
-      const glm::vec4 clip = cam.projection * cam.view * glm::vec4(p, 1.0f);
-      const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-      const glm::vec2 css = app->page.cssSize();
-      o["position"] = {p.x, p.y, p.z};
-      o["euler"] = {a.x, a.y, a.z};
-      o["page"] = {(ndc.x + 1.0f) * 0.5f * css.x, (1.0f - ndc.y) * 0.5f * css.y};
-      o["active"] = e.world().activeInScene(id);
-    }
-    j["object"] = o;
-  }
-  out = j.dump();
+  out = web::probe(app->game->engine(), app->page, what ? what : "");
   return out.c_str();
 }
 
