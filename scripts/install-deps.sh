@@ -12,9 +12,10 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
 )
 # With --web (scripts/web.sh): emscripten for the WebAssembly builds, dpkg-dev
-# to unpack Debian's Bullet source, chromium for the browser tests.
+# to unpack Debian's Bullet source, chromium for the browser tests, openssl for
+# the certificate of scripts/web.sh --serve.
 if [ "${1:-}" = "--web" ]; then
-  packages+=(emscripten dpkg-dev chromium)
+  packages+=(emscripten dpkg-dev chromium openssl)
 fi
 
 missing=()

@@ -5,8 +5,10 @@
 #   scripts/web.sh           set up and build
 #   scripts/web.sh --test    then run the browser build's tests (the native
 #                            build in build/ must be there: scripts/test.sh)
-#   scripts/web.sh --serve [PORT]   then serve the page on every address of this
-#                            machine (default port 8080), to open it on a phone
+#   scripts/web.sh --serve [PORT]   then serve the page over HTTPS on every
+#                            address of this machine (default port 8443), to open
+#                            it on a phone on the same network (a certificate of
+#                            its own, made once: the phone asks to accept it)
 # Everything comes from Debian's packages: emscripten, the header-only glm,
 # nlohmann-json and stb, and Bullet built here from Debian's own source package
 # (fetched with apt-get source through a private sources list, so the machine's
@@ -75,7 +77,13 @@ case "${1:-}" in
   bash tests/web/run.sh
   ;;
 --serve)
-  exec node tests/web/serve.mjs "$out/velora" "${2:-8080}" 0.0.0.0
+  # Phones give the motion sensors only to secure pages, hence HTTPS.
+  if [ ! -f "$out/serve-key.pem" ]; then
+    openssl req -x509 -newkey rsa:2048 -nodes -days 825 -subj "/CN=velora" \
+      -keyout "$out/serve-key.pem" -out "$out/serve-cert.pem" 2>/dev/null
+  fi
+  for address in $(hostname -I 2>/dev/null); do echo "On a phone on the same network: https://$address:${2:-8443}/"; done
+  exec node tests/web/serve.mjs "$out/velora" "${2:-8443}" 0.0.0.0 "$out/serve-cert.pem" "$out/serve-key.pem"
   ;;
 "") ;;
 *)

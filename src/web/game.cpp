@@ -104,7 +104,7 @@ void WebGame::step(float dt) {
     mixer_.setBank(desktop::synthesiseClips());
     synthesised_ = true;
   }
-  page_.resize();
+  page_.resize(dt);
   const glm::ivec2 size = page_.drawable();
   input_.setSizes(page_.cssSize(), size);
   if (input_.takeHelpToggle()) help_ = !help_;

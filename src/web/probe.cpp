@@ -37,6 +37,7 @@ std::string probe(Engine& e, const Page& page, const std::string& what) {
             {"frames", e.frameCount()},
             {"time_scale", e.settings().timeScale},
             {"screen", {in.screen.x, in.screen.y}},
+            {"render_scale", page.renderScale()},
             {"pointer", {in.pointer.x, in.pointer.y, in.pointerHeld}},
             {"accel", {in.accel.x, in.accel.y, in.accel.z}},
             {"gyro", {in.gyro.x, in.gyro.y, in.gyro.z, in.gyro.w}},

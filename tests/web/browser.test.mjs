@@ -119,12 +119,15 @@ function look(png) {
 test("the play scene draws the course; first frame and frame rate", async () => {
   const page = await open("?scene=Game&seed=1&mute=1");
   const first = await page.evaluate(() => window.veloraFirstFrameAt);
-  await frames(page, 10);
+  // The render scale settles first (it steps down on a slow device).
+  await page.waitForTimeout(5000);
   const t0 = await page.evaluate(() => performance.now());
   const f0 = (await probe(page)).frames;
   await page.waitForTimeout(3000);
-  const fps = ((await probe(page)).frames - f0) / (((await page.evaluate(() => performance.now())) - t0) / 1000);
-  console.log(`figure: first frame ${first.toFixed(0)} ms after navigation; ${fps.toFixed(1)} frames a second in the play scene (960x540, SwiftShader)`);
+  const now = await probe(page);
+  const fps = (now.frames - f0) / (((await page.evaluate(() => performance.now())) - t0) / 1000);
+  console.log(`figure: first frame ${first.toFixed(0)} ms after navigation; ${fps.toFixed(1)} frames a second ` +
+    `in the play scene on a 960x540 page (SwiftShader), drawing ${now.screen.join("x")} (render scale ${now.render_scale.toFixed(2)})`);
   const shot = await page.screenshot({ path: join(shots, "game.png") });
   const seen = look(shot);
   assert.equal((await probe(page)).scene, "Game");

@@ -1,7 +1,12 @@
-// A static file server for the page: node serve.mjs DIR [PORT] [HOST].
+// A static file server for the page:
+//   node serve.mjs DIR [PORT] [HOST] [CERT KEY]
 // Files go out gzip-compressed to browsers that take it (the download a phone
-// makes). Prints "serving http://HOST:PORT/" once it listens; PORT 0 picks one.
+// makes). With a certificate and its key it serves HTTPS: phones give the
+// motion sensors only to pages from a secure origin. Prints where it serves
+// once it listens; PORT 0 picks one.
 import { createServer } from "node:http";
+import { createServer as createSecureServer } from "node:https";
+import { readFileSync } from "node:fs";
 import { readFile } from "node:fs/promises";
 import { extname, join, normalize, sep } from "node:path";
 import { gzipSync } from "node:zlib";
@@ -13,9 +18,9 @@ const types = {
   ".data": "application/octet-stream",
 };
 
-export function serve(dir, port = 0, host = "127.0.0.1") {
+export function serve(dir, port = 0, host = "127.0.0.1", tls = null) {
   const cache = new Map();
-  const server = createServer(async (req, res) => {
+  const handle = async (req, res) => {
     const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
     const file = normalize(join(dir, path.endsWith("/") ? path + "index.html" : path));
     if (!file.startsWith(normalize(dir) + sep)) {
@@ -37,13 +42,15 @@ export function serve(dir, port = 0, host = "127.0.0.1") {
       headers["Content-Encoding"] = "gzip";
     }
     res.writeHead(200, headers).end(body);
-  });
+  };
+  const server = tls ? createSecureServer(tls, handle) : createServer(handle);
   return new Promise((resolve) => server.listen(port, host, () => resolve(server)));
 }
 
 if (import.meta.url === `file://${process.argv[1]}`) {
-  const [dir, port = "8080", host = "127.0.0.1"] = process.argv.slice(2);
-  const server = await serve(dir, Number(port), host);
+  const [dir, port = "8080", host = "127.0.0.1", cert, key] = process.argv.slice(2);
+  const tls = cert && key ? { cert: readFileSync(cert), key: readFileSync(key) } : null;
+  const server = await serve(dir, Number(port), host, tls);
   const { port: bound } = server.address();
-  console.log(`serving http://${host}:${bound}/ (${dir}); on a phone on the same network, open this machine's address`);
+  console.log(`serving ${dir} at ${tls ? "https" : "http"}://${host}:${bound}/`);
 }
