@@ -67,7 +67,7 @@ if [ "$(cat "$deps/bullet/VERSION" 2>/dev/null || true)" != "$bullet_version" ];
   echo "$bullet_version" >"$deps/bullet/VERSION"
 fi
 
-emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELORA_WEB_DEPS="$deps" \
+emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELORA_WERROR=ON -DVELORA_WEB_DEPS="$deps" \
   -DVELORA_WEB_OUT="$out" >/dev/null
 cmake --build "$out/cmake" --parallel "$jobs"
 echo "Built: $out/velora/index.html (serve the folder over HTTP) and $out/velora-sim.js"

@@ -1,6 +1,8 @@
 #include "web/store.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 
 #include "platform/format.h"
@@ -25,7 +27,12 @@ float KeyValuePrefStore::get(const std::string& key) const {
   return it == values_.end() ? 0.0f : it->second;
 }
 
+// Memory mirrors storage: a write of the value a key holds, bit for bit,
+// leaves nothing to save; the first write of a key always counts.
 void KeyValuePrefStore::set(const std::string& key, float value) {
+  auto it = values_.find(key);
+  if (it != values_.end() && std::bit_cast<std::uint32_t>(it->second) == std::bit_cast<std::uint32_t>(value))
+    return;
   values_[key] = value;
   dirty_.insert(key);
 }

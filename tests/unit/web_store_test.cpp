@@ -58,7 +58,12 @@ TEST_F(WebStore, WritesAreSeenAtOnceAndOnlySavesReachStorage) {
   store = open();
   EXPECT_EQ(store->get("coinsA"), 120);
   EXPECT_TRUE(store->save());
+  store->set("coinsA", 120); // what it holds already
+  EXPECT_TRUE(store->save());
   EXPECT_EQ(backend->writes, 0) << "a save with nothing changed does no I/O";
+  store->set("fresh", 0); // a first write counts, 0 too
+  EXPECT_TRUE(store->save());
+  EXPECT_EQ(store->stored("fresh"), 0);
 }
 
 TEST_F(WebStore, ValuesThatAreNotFiniteAreNeverSaved) {
