@@ -2,7 +2,7 @@
 // The browser's persistent storage for the preference store: IndexedDB,
 // database "velora", object store "prefs", one record per key. IndexedDB only
 // answers asynchronously, so the page reads every record before the game
-// starts (velora.html's loader) and the game reads that copy once. A write
+// starts (page.js) and the game reads that copy once. A write
 // is one read-write transaction, committed with strict durability where the
 // browser offers the choice; transactions commit in the order they were made.
 // stored() is what the browser has confirmed as committed.
