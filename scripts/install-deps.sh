@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Velora needs.
+# Installs every Debian package that building, running and testing Velora needs
+# (with --web, also the browser build's).
 # Idempotent: quiet and quick when everything is already there.
 set -euo pipefail
 
@@ -11,6 +12,12 @@ packages=(
   appstream desktop-file-utils
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
 )
+# With --web (scripts/web.sh): emscripten for the WebAssembly builds, dpkg-dev
+# to unpack Debian's Bullet source, chromium for the browser tests, openssl for
+# the certificate of scripts/web.sh --serve.
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten dpkg-dev chromium openssl)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -24,7 +24,7 @@ constexpr float kNear = 0.1f, kFar = 2000.0f;
 // Screen labels: line height as a share of the screen height at scale 1.
 constexpr float kScreenLabelHeight = 0.06f;
 
-const char* kMeshVs = R"(#version 330 core
+const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -94,9 +94,9 @@ void main() {
 }
 )";
 
-const char* kSkyVs = R"(#version 330 core
+const char* kSkyVs = R"(
 void main() {
-  vec2 p = vec2((gl_VertexID & 1) * 4.0 - 1.0, (gl_VertexID & 2) * 2.0 - 1.0);
+  vec2 p = vec2(float(gl_VertexID & 1) * 4.0 - 1.0, float(gl_VertexID & 2) * 2.0 - 1.0);
   gl_Position = vec4(p, 0.999, 1.0);
 }
 )";
@@ -106,7 +106,7 @@ out vec4 frag;
 void main() { frag = vec4(sky(), 1.0); }
 )";
 
-const char* kTextVs = R"(#version 330 core
+const char* kTextVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -123,7 +123,7 @@ void main() {
 }
 )";
 
-const char* kTextFs = R"(#version 330 core
+const char* kTextFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 in float vOutline;
@@ -267,10 +267,10 @@ bool Renderer::init(std::string& error) {
   font_ = defaultFont(error);
   if (!font_) return false;
   Impl& d = *impl_;
-  const std::string head = "#version 330 core\n";
-  d.meshProgram = program(kMeshVs, head + kSkyFunc + kMeshFs, error);
-  d.skyProgram = program(kSkyVs, head + kSkyFunc + kSkyFs, error);
-  d.textProgram = program(kTextVs, kTextFs, error);
+  const std::string head = kShaderPrelude;
+  d.meshProgram = program(head + kMeshVs, head + kSkyFunc + kMeshFs, error);
+  d.skyProgram = program(head + kSkyVs, head + kSkyFunc + kSkyFs, error);
+  d.textProgram = program(head + kTextVs, head + kTextFs, error);
   if (!error.empty()) return false;
 
   auto at = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
@@ -434,7 +434,6 @@ void Renderer::drawScene(Engine& engine, glm::ivec2 size, bool stereo) {
   stats_ = {};
   glViewport(0, 0, size.x, size.y);
   glClearColor(kSkyBottom.x, kSkyBottom.y, kSkyBottom.z, 1.0f);
-  glClearDepth(1.0);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!stereo) {

@@ -7,7 +7,9 @@
 #include <iterator>
 #include <mutex>
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -16,6 +18,10 @@
 namespace velora::desktop {
 
 std::string Font::findDefault() {
+#ifdef __EMSCRIPTEN__
+  // The page preloads the font at the place it has on Debian.
+  return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+#else
   // Fontconfig's best match for bold DejaVu Sans among the scalable TrueType
   // fonts (what stb_truetype reads), whatever the system calls its folders.
   FcConfig* config = FcInitLoadConfigAndFonts();
@@ -38,6 +44,7 @@ std::string Font::findDefault() {
   FcPatternDestroy(want);
   FcConfigDestroy(config);
   return path;
+#endif
 }
 
 bool Font::load(const std::string& path, std::string& error) {
@@ -118,9 +125,15 @@ struct Baked {
   std::string error;
   bool ok = false;
 };
+// The browser build has no threads: there the font bakes on first use.
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kBaking = std::launch::deferred;
+#else
+constexpr std::launch kBaking = std::launch::async;
+#endif
 std::shared_future<std::shared_ptr<Baked>> startBaking() {
   return std::async(
-             std::launch::async,
+             kBaking,
              [] {
                auto b = std::make_shared<Baked>();
                const std::string path = Font::findDefault();

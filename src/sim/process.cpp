@@ -1,9 +1,6 @@
 #include "sim/process.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
-#include <stdexcept>
 
 #include "state/fields.h"
 
@@ -11,28 +8,20 @@ namespace velora::sim {
 
 Process::Process(const SceneLibrary& scenes, const std::map<std::string, float>& stored, Random& random,
                  float physicsStep)
-    : scenes_(scenes), random_(random), physicsStep_(physicsStep) {
+    : scenes_(scenes), random_(random), physicsStep_(physicsStep), storage_(makeStorage(stored)) {
   log.setSink([](const std::string& line) { std::cerr << "log: " << line << "\n"; });
-  std::string tmpl = (std::filesystem::temp_directory_path() / "velora-sim-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary directory for the store");
-  dir_ = tmpl;
-  auto seed = SqlitePrefStore::open(storePath(dir_), {});
-  for (const auto& [key, value] : stored) seed->set(key, value);
-  seed->close();
 }
 
 Process::~Process() {
   engine_.reset();
   prefs_.reset();
-  std::error_code ignored;
-  std::filesystem::remove_all(dir_, ignored);
 }
 
 void Process::start() {
   state::resetClassFields();
   newProcess();
   audio.speaker = viewer_.sound;
-  prefs_ = SqlitePrefStore::open(storePath(dir_), [this](const std::string& m) { log.write(m); });
+  prefs_ = storage_->open([this](const std::string& m) { log.write(m); });
   engine_ = std::make_unique<Engine>(scenes_, wire(*prefs_, random_));
   engine_->physicsStep = physicsStep_;
 }
@@ -48,8 +37,7 @@ void Process::crash() {
   // one by one (no `detach` calls), they just go with it.
   ads.newProcess();
   engine_.reset();
-  prefs_->abandon();
-  prefs_.reset();
+  storage_->abandon(std::move(prefs_));
 }
 
 void Process::quitCleanly() {

@@ -1,7 +1,6 @@
 #pragma once
 // One simulated process of the game at a time: the engine with headless
-// services, on a real SQLite store in a temporary directory that outlives each
-// process (removed at the end of the run). The recorders (log, ad calls,
+// services, on a store whose storage outlives each process (sim/storage.h). The recorders (log, ad calls,
 // plays) keep their lines across restarts.
 #include <functional>
 #include <map>
@@ -11,7 +10,7 @@
 #include "platform/engine.h"
 #include "platform/headless.h"
 #include "platform/random.h"
-#include "platform/sqlite_store.h"
+#include "sim/storage.h"
 
 namespace velora::sim {
 
@@ -25,7 +24,7 @@ struct Viewer {
 
 class Process : public HeadlessServices {
 public:
-  // Makes the store's directory and writes `stored` there before any process starts.
+  // Makes the storage and writes `stored` there before any process starts.
   Process(const SceneLibrary& scenes, const std::map<std::string, float>& stored, Random& random,
           float physicsStep);
   ~Process();
@@ -53,8 +52,8 @@ private:
   Random& random_;
   float physicsStep_;
   Viewer viewer_;
-  std::string dir_;
-  std::unique_ptr<SqlitePrefStore> prefs_;
+  std::unique_ptr<Storage> storage_;
+  std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<Engine> engine_;
 };
 

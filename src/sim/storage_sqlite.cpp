@@ -1,0 +1,44 @@
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/sqlite_store.h"
+#include "sim/storage.h"
+
+namespace velora::sim {
+
+namespace {
+
+// A real SQLite store in a temporary directory, removed at the end of the run.
+class SqliteStorage final : public Storage {
+public:
+  explicit SqliteStorage(const std::map<std::string, float>& stored) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "velora-sim-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary directory for the store");
+    dir_ = tmpl;
+    auto seed = SqlitePrefStore::open(storePath(dir_), {});
+    for (const auto& [key, value] : stored) seed->set(key, value);
+    seed->close();
+  }
+  ~SqliteStorage() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  std::unique_ptr<PrefStore> open(std::function<void(const std::string&)> report) override {
+    return SqlitePrefStore::open(storePath(dir_), std::move(report));
+  }
+  // Every store here was opened by open() above.
+  void abandon(std::unique_ptr<PrefStore> store) override { static_cast<SqlitePrefStore&>(*store).abandon(); }
+
+private:
+  std::string dir_;
+};
+
+} // namespace
+
+std::unique_ptr<Storage> makeStorage(const std::map<std::string, float>& stored) {
+  return std::make_unique<SqliteStorage>(stored);
+}
+
+} // namespace velora::sim

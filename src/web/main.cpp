@@ -1,0 +1,152 @@
+// velora in the browser: the page (index.html) loads this program once the
+// player's stored preferences have been read. Options come from the page's
+// address, as the desktop takes them from its command line:
+//   ?scene=NAME   the scene to start in (default: the first of the build order)
+//   &seed=N       the random source's seed (default: a fresh one)
+//   &stereo=1     side by side for a headset in every scene
+//   &mute=1       no sound
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include "components.h"
+#include "platform/registry.h"
+#include "web/game.h"
+#include "web/page.h"
+#include "web/probe.h"
+
+namespace {
+
+using namespace velora;
+
+// Where the page's data file puts the game's scenes and resources.
+constexpr const char* kAssets = "/assets";
+
+struct App {
+  ComponentRegistry registry;
+  std::unique_ptr<SceneLibrary> scenes;
+  web::Page page;
+  std::unique_ptr<web::WebGame> game;
+  double last = 0.0;
+  bool stopped = false;
+};
+App* app = nullptr; // lives as long as the page
+
+EM_JS(char*, pageOption, (const char* name), {
+  var v = new URLSearchParams(location.search).get(UTF8ToString(name));
+  if (v == null) return 0;
+  var n = lengthBytesUTF8(v) + 1;
+  var p = _malloc(n);
+  stringToUTF8(v, p, n);
+  return p;
+});
+
+std::string option(const char* name) {
+  char* v = pageOption(name);
+  if (!v) return {};
+  std::string s(v);
+  std::free(v);
+  return s;
+}
+
+// Shows a message in place of the game (the page's own status line).
+EM_JS(void, showMessage, (const char* text), {
+  if (Module.veloraMessage) Module.veloraMessage(UTF8ToString(text));
+});
+
+void fail(const std::string& message) {
+  std::cerr << "velora: " << message << "\n";
+  showMessage(message.c_str());
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  if (app->game && !app->stopped) app->game->visibilityChanged(e->hidden);
+  return false;
+}
+
+const char* onLeave(int, const void*, void*) {
+  if (app->game) app->game->save();
+  return nullptr; // no question to the player
+}
+
+void frame() {
+  const double now = emscripten_get_now();
+  // Real time, capped as on the desktop: a page in the background gets no
+  // frames, and its first frame back must not jump.
+  const float dt =
+      app->last == 0.0 ? 1.0f / 60.0f : static_cast<float>(std::min(0.1, (now - app->last) / 1000.0));
+  app->last = now;
+  app->game->step(dt);
+  if (app->game->quitRequested()) {
+    app->game->save();
+    app->stopped = true;
+    emscripten_cancel_main_loop();
+    showMessage("Velora has quit. Reload the page to play again.");
+  }
+}
+
+} // namespace
+
+// For the browser tests (web/probe.h).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* velora_probe(const char* what) {
+  static std::string out;
+  if (!app || !app->game) return "{}";
+  out = web::probe(app->game->engine(), app->page, what ? what : "");
+  return out.c_str();
+}
+
+// For the browser tests: what a read of a preference key gives now.
+extern "C" EMSCRIPTEN_KEEPALIVE float velora_pref(const char* key) {
+  return app && app->game ? app->game->engine().prefs().get(key) : 0.0f;
+}
+
+int main() {
+  app = new App;
+  registerGameComponents(app->registry);
+  app->scenes = std::make_unique<SceneLibrary>(app->registry);
+  try {
+    app->scenes->loadGameAssets(kAssets);
+  } catch (const SceneError& e) {
+    fail(e.what());
+    return 1;
+  }
+  std::string start = option("scene");
+  if (start.empty() && !app->scenes->build.empty()) start = app->scenes->build.front();
+  if (!app->scenes->scene(start)) {
+    fail("no scene named \"" + start + "\"");
+    return 1;
+  }
+  web::WebOptions o;
+  const std::string seed = option("seed");
+  unsigned long long n = 0;
+  const auto [end, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), n);
+  o.seed = !seed.empty() && ec == std::errc() && end == seed.data() + seed.size() && n <= 4294967295ULL
+               ? static_cast<std::uint32_t>(n)
+               : static_cast<std::uint32_t>(std::random_device{}());
+  o.stereo = option("stereo") == "1";
+  o.audio = option("mute") != "1";
+
+  std::string error;
+  if (!app->page.open(error)) {
+    fail(error);
+    return 1;
+  }
+  app->game = std::make_unique<web::WebGame>(app->page, *app->scenes, o);
+  if (!app->game->init(error)) {
+    fail(error);
+    return 1;
+  }
+  app->game->loadScene(start);
+  emscripten_set_visibilitychange_callback(nullptr, false, onVisibility);
+  emscripten_set_beforeunload_callback(nullptr, onLeave);
+  // One frame per display refresh; main's stack is given up here.
+  emscripten_set_main_loop(frame, 0, true);
+  return 0;
+}

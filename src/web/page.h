@@ -1,0 +1,43 @@
+#pragma once
+// The page's canvas and its WebGL 2 context. The canvas fills the page (the
+// page's style sees to that, in portrait and landscape); resize() gives it as
+// many pixels as it shows, at the device pixel ratio. A device whose graphics
+// cannot keep up at that size draws fewer pixels, which the browser scales up:
+// while most frames come slower than kSlowFrame the render scale steps down,
+// to half at most, until the page's size changes.
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace velora::web {
+
+class Page {
+public:
+  static constexpr const char* kCanvas = "#canvas";
+
+  // False with `error` set when the browser offers no WebGL 2.
+  bool open(std::string& error);
+  // Matches the canvas's pixels to its size on the page; once a frame, with
+  // the real time since the last one.
+  void resize(float dt = 0.0f);
+  glm::ivec2 drawable() const { return drawable_; } // pixels
+  glm::vec2 cssSize() const { return css_; }        // the page's own units
+  float renderScale() const { return scale_; }
+  // Tells the page that a frame has been drawn (the first one is timed).
+  void frameDrawn();
+
+  static constexpr float kSlowFrame = 1.0f / 55.0f;
+
+private:
+  void adapt(float dt);
+
+  glm::ivec2 drawable_{1, 1};
+  glm::vec2 css_{1.0f, 1.0f};
+  double ratio_ = 1.0;
+  float scale_ = 1.0f;
+  int frames_ = 0, slow_ = 0; // in the current window, and how many were slow
+  bool settling_ = true;      // the first window after a change does not count
+  bool drawnOnce_ = false;
+};
+
+} // namespace velora::web

@@ -1,0 +1,31 @@
+// velora-sim's storage in the WebAssembly build: memory that outlives each
+// simulated process, under the store the browser game uses.
+#include "sim/storage.h"
+#include "web/store.h"
+
+namespace velora::sim {
+
+namespace {
+
+class MemorySimStorage final : public Storage {
+public:
+  explicit MemorySimStorage(const std::map<std::string, float>& stored) { disk_.values = stored; }
+
+  std::unique_ptr<PrefStore> open(std::function<void(const std::string&)> report) override {
+    return std::make_unique<web::KeyValuePrefStore>(std::make_unique<web::MemoryBackend>(disk_),
+                                                    std::move(report));
+  }
+  // Unsaved writes live only in the store.
+  void abandon(std::unique_ptr<PrefStore> store) override { store.reset(); }
+
+private:
+  MemoryStorage disk_;
+};
+
+} // namespace
+
+std::unique_ptr<Storage> makeStorage(const std::map<std::string, float>& stored) {
+  return std::make_unique<MemorySimStorage>(stored);
+}
+
+} // namespace velora::sim

@@ -1,0 +1,319 @@
+// The browser game in Debian's chromium, headless, from a server on 127.0.0.1:
+// it loads and draws the course at the screen's size and pixel ratio, takes
+// taps, keys, a game controller and the motion sensors, pauses when the page is
+// hidden, and keeps a purchase across a reload. Screenshots go to
+// build-web/test-shots/. The figures (first frame, frame rate, download) are
+// printed, not held to a time.
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdirSync, readFileSync, statSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { gzipSync } from "node:zlib";
+import { chromium } from "playwright-core";
+import { decodePng } from "./png.mjs";
+import { serve } from "./serve.mjs";
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+const pageDir = process.env.VELORA_PAGE ?? join(root, "build-web/velora");
+const shots = join(root, "build-web/test-shots");
+let server, browser, base;
+
+// The chromium on PATH (or $CHROMIUM); never a browser of the test tool's own.
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ["chromium", "chromium-browser"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
+    } catch {}
+  }
+  throw new Error("no chromium on PATH (scripts/install-deps.sh --web installs Debian's)");
+}
+
+before(async () => {
+  mkdirSync(shots, { recursive: true });
+  server = await serve(pageDir);
+  base = `http://127.0.0.1:${server.address().port}/`;
+  browser = await chromium.launch({
+    executablePath: findChromium(),
+    args: ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-quic",
+      "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+async function open(query, options = {}) {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 }, ...options });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  page.errors = errors;
+  await goto(page, query);
+  return page;
+}
+
+async function goto(page, query) {
+  await page.goto(base + query);
+  await page.waitForFunction(() => window.veloraFirstFrameAt !== undefined, null, { timeout: 0 });
+}
+
+const probe = (page, what = "") =>
+  page.evaluate((w) => JSON.parse(Module.ccall("velora_probe", "string", ["string"], [w])), what);
+const pref = (page, key) => page.evaluate((k) => Module.ccall("velora_pref", "number", ["string"], [k]), key);
+
+// Waits until the game has run `n` more frames.
+async function frames(page, n) {
+  const from = (await probe(page)).frames;
+  await page.waitForFunction(
+    ([from, n]) => JSON.parse(Module.ccall("velora_probe", "string", ["string"], [""])).frames >= from + n,
+    [from, n], { timeout: 0, polling: 16 });
+}
+
+// Presses an object's 3D button with the mouse, held for a few frames.
+async function click(page, name) {
+  const { object } = await probe(page, name);
+  assert.ok(object.exists && object.active, `${name} is there to press`);
+  await page.mouse.move(object.page[0], object.page[1]);
+  await page.mouse.down();
+  await frames(page, 3);
+  await page.mouse.up();
+  await frames(page, 3);
+}
+
+// A vector of the x-y plane turned by `degrees` counter-clockwise.
+function turn([x, y], degrees) {
+  const a = (degrees * Math.PI) / 180;
+  return [x * Math.cos(a) - y * Math.sin(a), x * Math.sin(a) + y * Math.cos(a)];
+}
+
+// Quaternions as [x, y, z, w].
+function multiply([ax, ay, az, aw], [bx, by, bz, bw]) {
+  return [aw * bx + ax * bw + ay * bz - az * by, aw * by - ax * bz + ay * bw + az * bx,
+    aw * bz + ax * by - ay * bx + az * bw, aw * bw - ax * bx - ay * by - az * bz];
+}
+
+// What the screenshot shows: the share of its bottom third that is not the
+// sky's colour (the floor of the course), and how many colours it has.
+function look(png) {
+  const { width, height, rgba } = decodePng(png);
+  const sky = [61, 26, 92];
+  let ground = 0;
+  const colours = new Set();
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) {
+      const i = (y * width + x) * 4;
+      colours.add((rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2]);
+      if (y >= (2 * height) / 3) {
+        const d = Math.abs(rgba[i] - sky[0]) + Math.abs(rgba[i + 1] - sky[1]) + Math.abs(rgba[i + 2] - sky[2]);
+        if (d > 60) ++ground;
+      }
+    }
+  return { ground: ground / (width * Math.ceil(height / 3)), colours: colours.size };
+}
+
+test("the play scene draws the course; first frame and frame rate", async () => {
+  const page = await open("?scene=Game&seed=1&mute=1");
+  const first = await page.evaluate(() => window.veloraFirstFrameAt);
+  // The render scale settles first (it steps down on a slow device).
+  await page.waitForTimeout(5000);
+  const t0 = await page.evaluate(() => performance.now());
+  const f0 = (await probe(page)).frames;
+  await page.waitForTimeout(3000);
+  const now = await probe(page);
+  const fps = (now.frames - f0) / (((await page.evaluate(() => performance.now())) - t0) / 1000);
+  console.log(`figure: first frame ${first.toFixed(0)} ms after navigation; ${fps.toFixed(1)} frames a second ` +
+    `in the play scene on a 960x540 page (SwiftShader), drawing ${now.screen.join("x")} (render scale ${now.render_scale.toFixed(2)})`);
+  const shot = await page.screenshot({ path: join(shots, "game.png") });
+  const seen = look(shot);
+  assert.equal((await probe(page)).scene, "Game");
+  assert.ok(seen.ground > 0.5, `the course's floor fills the bottom of the screen (${seen.ground})`);
+  assert.ok(seen.colours > 200, `a lit, textured scene, not a flat fill (${seen.colours} colours)`);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test("the canvas takes the screen's size at its pixel ratio, in portrait and landscape", async () => {
+  for (const [width, height, ratio] of [[390, 844, 3], [844, 390, 2], [960, 540, 1]]) {
+    const page = await open("?scene=Game&mute=1", { viewport: { width, height }, deviceScaleFactor: ratio });
+    await frames(page, 3);
+    const want = Math.min(ratio, 2.5);
+    assert.deepEqual((await probe(page)).screen, [Math.round(width * want), Math.round(height * want)]);
+    await page.screenshot({ path: join(shots, `game-${width}x${height}.png`) });
+    await page.context().close();
+  }
+});
+
+test("a tap starts the run and asks for full screen; devicemotion reaches the accelerometer", async () => {
+  const page = await open("?scene=Game&seed=2&mute=1", { hasTouch: true, isMobile: true });
+  await frames(page, 5);
+  assert.equal((await probe(page, "field:gameonn.gamerun")).field, false);
+  const gate = (await probe(page, "startgate")).object.page;
+  await page.touchscreen.tap(gate[0], gate[1]);
+  await frames(page, 5);
+  assert.equal((await probe(page, "field:gameonn.gamerun")).field, true, "the tap opened the start gate");
+  assert.equal(await page.evaluate(() => document.fullscreenElement !== null), true, "full screen on the first tap");
+
+  // The screen's right edge tipped down by 30 degrees: gravity pulls along the
+  // screen's +x by sin 30 = 0.5 g. The browser reports in the device's own
+  // axes, which the screen's orientation (landscape here) turns.
+  const angle = await page.evaluate(() => screen.orientation.angle);
+  const [x, y] = turn([-0.5 * 9.80665, 0], -angle);
+  await page.evaluate(([x, y]) => {
+    window.dispatchEvent(new DeviceMotionEvent("devicemotion", {
+      accelerationIncludingGravity: { x, y, z: 9.80665 * Math.cos(Math.PI / 6) }, interval: 16,
+    }));
+  }, [x, y]);
+  await frames(page, 2);
+  const accel = (await probe(page)).accel;
+  [0.5, 0, -Math.cos(Math.PI / 6)].forEach((v, i) => assert.ok(Math.abs(accel[i] - v) < 1e-5, `${accel}`));
+  await page.screenshot({ path: join(shots, "game-tilted.png") });
+  await page.context().close();
+});
+
+test("a synthetic devicemotion event rolls the course", async (t) => {
+  const page = await open("?scene=Game&seed=2&mute=1", { hasTouch: true });
+  const roller = (await probe(page, "component:rollonpress")).object;
+  if (!roller) {
+    t.skip("the play scene has no roll steering (rollonpress) in this build");
+    await page.context().close();
+    return;
+  }
+  const gate = (await probe(page, "startgate")).object.page;
+  await page.touchscreen.tap(gate[0], gate[1]);
+  await frames(page, 5);
+  const tilt = (x) => page.evaluate((x) => window.dispatchEvent(new DeviceMotionEvent("devicemotion",
+    { accelerationIncludingGravity: { x, y: 0, z: 9.5 }, interval: 16 })), x);
+  await tilt(0);
+  await frames(page, 10);
+  const level = (await probe(page, "component:rollonpress")).object.euler[2];
+  await tilt(-6);
+  await frames(page, 30);
+  const rolled = (await probe(page, "component:rollonpress")).object.euler[2];
+  const turn = Math.abs(((rolled - level + 540) % 360) - 180);
+  assert.ok(turn > 1, `tilting rolled ${roller.name} (${level} to ${rolled} degrees)`);
+  await page.screenshot({ path: join(shots, "game-rolled.png") });
+  await page.context().close();
+});
+
+test("the headset scene follows deviceorientation's attitude, drawn for two eyes", async () => {
+  const page = await open("?scene=vr&mute=1", { hasTouch: true, isMobile: true });
+  await frames(page, 3);
+  // Upright, facing the horizon: the device turned 90 degrees about its x axis.
+  await page.evaluate(() => window.dispatchEvent(new DeviceOrientationEvent("deviceorientation",
+    { alpha: 0, beta: 90, gamma: 0, absolute: false })));
+  await frames(page, 2);
+  const gyro = (await probe(page)).gyro;
+  // In the screen's frame: the device's attitude, then the screen's turn undone.
+  const h = Math.SQRT1_2, angle = (await page.evaluate(() => screen.orientation.angle)) * (Math.PI / 180);
+  const want = multiply([h, 0, 0, h], [0, 0, Math.sin(-angle / 2), Math.cos(-angle / 2)]);
+  want.forEach((v, i) => assert.ok(Math.abs(gyro[i] - v) < 1e-5, `attitude ${gyro}, not ${want}`));
+  // The two eyes' pictures: the left and right halves alike, each a whole view.
+  const { width, height, rgba } = decodePng(await page.screenshot({ path: join(shots, "vr.png") }));
+  let differ = 0;
+  for (let y = 0; y < height; y += 4)
+    for (let x = 0; x < width / 2; x += 4) {
+      const a = (y * width + x) * 4, b = (y * width + x + Math.floor(width / 2)) * 4;
+      if (Math.abs(rgba[a] - rgba[b]) + Math.abs(rgba[a + 1] - rgba[b + 1]) + Math.abs(rgba[a + 2] - rgba[b + 2]) > 90)
+        ++differ;
+    }
+  assert.ok(differ / ((width / 8) * (height / 4)) < 0.2, `the halves show the same view (${differ} differ)`);
+  await page.context().close();
+});
+
+test("keyboard and game controller: Space and pad A play from the menu", async () => {
+  // A stand-in controller whose A button the test holds (the Gamepad API's
+  // standard mapping); chromium headless has no controller of its own.
+  const options = {};
+  for (const via of ["keyboard", "gamepad"]) {
+    const context = await browser.newContext({ viewport: { width: 960, height: 540 }, ...options });
+    await context.addInitScript(() => {
+      window.padA = false;
+      const button = (pressed) => ({ pressed, touched: pressed, value: pressed ? 1 : 0 });
+      navigator.getGamepads = () => [{
+        id: "test pad", index: 0, connected: true, mapping: "standard", timestamp: performance.now(),
+        axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, (_, i) => button(i === 0 && window.padA)),
+      }];
+    });
+    const page = await context.newPage();
+    await goto(page, "?scene=menu&mute=1");
+    await frames(page, 5);
+    assert.equal((await probe(page)).scene, "menu");
+    if (via === "keyboard") {
+      await page.keyboard.down("Space");
+      await frames(page, 3);
+      await page.keyboard.up("Space");
+    } else {
+      await page.evaluate(() => (window.padA = true));
+      await frames(page, 3);
+      await page.evaluate(() => (window.padA = false));
+    }
+    await frames(page, 5);
+    assert.equal((await probe(page)).scene, "Game", `${via} played`);
+    await context.close();
+  }
+});
+
+test("the page hidden is the application pause: a run pauses", async () => {
+  const page = await open("?scene=Game&seed=3&mute=1");
+  await click(page, "startgate");
+  assert.equal((await probe(page, "field:gameonn.gamerun")).field, true);
+  assert.equal((await probe(page)).time_scale, 1);
+  await page.evaluate(() => {
+    Object.defineProperty(document, "hidden", { value: true, configurable: true });
+    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  await frames(page, 3);
+  assert.equal((await probe(page)).time_scale, 0, "the pause overlay stopped the run");
+  await page.screenshot({ path: join(shots, "game-paused.png") });
+  await page.context().close();
+});
+
+test("a purchase in the hangar survives a reload", async () => {
+  const page = await open("?scene=hangar&mute=1");
+  // A wallet, as an earlier session of the game would have stored it.
+  await page.evaluate(() => new Promise((done, fail) => {
+    const tx = Module.veloraDb.transaction("prefs", "readwrite");
+    tx.objectStore("prefs").put(20000, "coinsA");
+    tx.oncomplete = done;
+    tx.onerror = () => fail(tx.error);
+  }));
+  await goto(page, "?scene=hangar&mute=1");
+  await frames(page, 3);
+  assert.equal(await pref(page, "coinsA"), 20000);
+  assert.equal(await pref(page, "plain1"), 0);
+
+  await click(page, "next");
+  assert.equal((await probe(page, "field:selectplayer1.playernummain")).field, 1);
+  await click(page, "shop");
+  assert.equal(await pref(page, "plain1"), 1, "jet 1 bought");
+  const wallet = await pref(page, "coinsA");
+  assert.ok(wallet < 20000, `the jet was paid for (${wallet} left)`);
+  await page.screenshot({ path: join(shots, "hangar-bought.png") });
+  // The save's transaction commits on its own; reload once the browser has it.
+  await page.waitForFunction(() => Module.veloraStored.plain1 === 1, null, { timeout: 0 });
+
+  await goto(page, "?scene=hangar&mute=1");
+  await frames(page, 3);
+  assert.equal(await pref(page, "plain1"), 1, "still owned after the reload");
+  assert.equal(await pref(page, "coinsA"), wallet, "the wallet as the purchase left it");
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test("the compressed download is under 4 MB", () => {
+  let total = 0;
+  const sizes = [];
+  for (const file of ["index.html", "page.js", "velora.js", "velora.wasm", "velora.data"]) {
+    const gz = gzipSync(readFileSync(join(pageDir, file)), { level: 9 }).length;
+    sizes.push(`${file} ${(statSync(join(pageDir, file)).size / 1024).toFixed(0)} KiB (${(gz / 1024).toFixed(0)} gzip)`);
+    total += gz;
+  }
+  console.log(`figure: download ${(total / 1048576).toFixed(2)} MiB gzip: ${sizes.join(", ")}`);
+  assert.ok(total < 4 * 1000 * 1000);
+});
