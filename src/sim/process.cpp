@@ -10,8 +10,8 @@
 namespace velora::sim {
 
 Process::Process(const SceneLibrary& scenes, const std::map<std::string, float>& stored, Random& random,
-                 float physicsStep)
-    : scenes_(scenes), random_(random), physicsStep_(physicsStep) {
+                 float physicsStep, std::uint64_t physicsSteps)
+    : scenes_(scenes), random_(random), physicsStep_(physicsStep), stepsLeft_(physicsSteps) {
   log.setSink([](const std::string& line) { std::cerr << "log: " << line << "\n"; });
   std::string tmpl = (std::filesystem::temp_directory_path() / "velora-sim-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary directory for the store");
@@ -34,15 +34,19 @@ void Process::start() {
   prefs_ = SqlitePrefStore::open(storePath(dir_), [this](const std::string& m) { log.write(m); });
   engine_ = std::make_unique<Engine>(scenes_, wire(*prefs_, random_));
   engine_->physicsStep = physicsStep_;
+  engine_->physicsStepsLeft = stepsLeft_;
+  engine_->failOnLimits = true;
 }
 
 void Process::crash() {
+  stepsLeft_ = engine_->physicsStepsLeft;
   engine_.reset();
   prefs_->abandon();
   prefs_.reset();
 }
 
 void Process::quitCleanly() {
+  stepsLeft_ = engine_->physicsStepsLeft;
   engine_.reset();
   prefs_->save();
   prefs_.reset();

@@ -17,8 +17,9 @@ namespace velora::sim {
 class Process : public HeadlessServices {
 public:
   // Makes the store's directory and writes `stored` there before any process starts.
+  // `physicsSteps` bounds the steps of all its processes together.
   Process(const SceneLibrary& scenes, const std::map<std::string, float>& stored, Random& random,
-          float physicsStep);
+          float physicsStep, std::uint64_t physicsSteps);
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
@@ -37,6 +38,7 @@ private:
   const SceneLibrary& scenes_;
   Random& random_;
   float physicsStep_;
+  std::uint64_t stepsLeft_;
   std::string dir_;
   std::unique_ptr<SqlitePrefStore> prefs_;
   std::unique_ptr<Engine> engine_;

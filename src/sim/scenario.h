@@ -1,5 +1,6 @@
 #pragma once
 // A scenario file: checked whole before it runs, then run step by step.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -15,6 +16,14 @@
 
 namespace velora::sim {
 
+// What one run may do in all, so that no file keeps the runner busy for days.
+// 20 million frames are 92 hours of game time at 60 frames a second, 20 million
+// physics steps 111 hours at the default step. A file that needs more is invalid.
+struct RunLimits {
+  std::int64_t frames = 20'000'000;        // all its "frames" steps together
+  std::uint64_t physicsSteps = 20'000'000; // across restarts too
+};
+
 // The file is not a valid scenario: exit 2.
 struct InvalidScenario : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -23,18 +32,23 @@ struct InvalidScenario : std::runtime_error {
 class Scenario {
 public:
   // Reads and checks the file; throws InvalidScenario.
-  Scenario(const std::string& file, const ComponentRegistry& registry);
+  Scenario(const std::string& file, const ComponentRegistry& registry, const RunLimits& limits = {});
+  // The same for text already in memory; `file` names it in messages.
+  Scenario(const std::string& file, const std::string& text, const ComponentRegistry& registry,
+           const RunLimits& limits = {});
   ~Scenario();
   // Runs it; returns the number of failed expectations. Throws InvalidScenario
   // for what only running can find (a scripted draw out of range).
   int run();
 
 private:
+  void check(const Json& root);
   void parse(const JsonReader& root);
   [[noreturn]] void invalid(const std::string& where, const std::string& what) const;
 
   std::string file_;
   const ComponentRegistry& registry_;
+  RunLimits limits_;
   std::unique_ptr<SceneLibrary> scenes_;
   std::string start_;
   float frameTime_ = 1.0f / 60.0f;
