@@ -168,10 +168,14 @@ void Engine::physicsSteps() {
   if (accumulator_ + kTimeEpsilon > kMaxStepsPerFrame * static_cast<double>(physicsStep))
     throw std::runtime_error("a frame of " + formatNumber(frameDt_) + " s would need more than " +
                              std::to_string(kMaxStepsPerFrame) + " physics steps");
+  // A frame that would go past the allowance is refused before it starts.
+  auto refuse = [&] {
+    throw StepAllowanceUsed("a frame of " + formatNumber(frameDt_) +
+                            " s needs more physics steps than are left");
+  };
+  if ((accumulator_ + kTimeEpsilon) / physicsStep > static_cast<double>(physicsStepsLeft) + 1.0) refuse();
   while (accumulator_ >= physicsStep - kTimeEpsilon) {
-    if (physicsStepsLeft == 0)
-      throw StepAllowanceUsed("a frame of " + formatNumber(frameDt_) +
-                              " s needs more physics steps than are left");
+    if (physicsStepsLeft == 0) refuse();
     --physicsStepsLeft;
     accumulator_ -= physicsStep;
     physicsStep1();

@@ -282,8 +282,9 @@ void TriggerWorld::setListening(Key key, bool listening) {
   if (!s || s->listening == listening) return;
   s->listening = listening;
   if (s->inWorld) {
-    // Pairs are filtered as they form: re-registering forms them anew.
-    im.leaveWorld(*s);
+    // Pairs are sorted out as they form: registering again forms them anew.
+    // It stays in the overlap set, so a pair that lasts is not entered again.
+    im.world.removeCollisionObject(s->object.get());
     im.enterWorld(*s);
   }
 }

@@ -16,12 +16,12 @@
 
 namespace velora::sim {
 
-// What one run may do in all, so that no file keeps the runner busy for days.
-// 20 million frames are 92 hours of game time at 60 frames a second, 20 million
-// physics steps 111 hours at the default step. A file that needs more is invalid.
+// What one run may do in all, so that no file keeps the runner busy for days:
+// 10 million frames are 46 hours of game time at 60 frames a second, 10 million
+// physics steps 55 hours at the default step. A file that needs more is invalid.
 struct RunLimits {
-  std::int64_t frames = 20'000'000;        // all its "frames" steps together
-  std::uint64_t physicsSteps = 20'000'000; // across restarts too
+  std::int64_t frames = 10'000'000;        // all its "frames" steps together
+  std::uint64_t physicsSteps = 10'000'000; // across restarts too
 };
 
 // The file is not a valid scenario: exit 2.
