@@ -19,13 +19,29 @@ std::optional<AdKind> AdEvents::detach(int token) {
 }
 
 void AdEvents::send(AdKind kind, const std::string& event, const std::string& message) {
+  const std::lock_guard lock(mutex_);
   events_.push_back({kind, event, message});
+  if (pumping_ == std::this_thread::get_id()) ++due_;
 }
 
 void AdEvents::pump() {
-  while (!events_.empty()) {
-    const Event e = std::move(events_.front());
-    events_.pop_front();
+  {
+    const std::lock_guard lock(mutex_);
+    pumping_ = std::this_thread::get_id();
+    due_ = events_.size();
+  }
+  for (;;) {
+    Event e;
+    {
+      const std::lock_guard lock(mutex_);
+      if (due_ == 0 || events_.empty()) {
+        pumping_ = {};
+        return;
+      }
+      --due_;
+      e = std::move(events_.front());
+      events_.pop_front();
+    }
     // A handler may attach or detach others: walk a copy of the tokens.
     std::vector<int> tokens;
     for (const Attached& a : handlers_)
@@ -42,7 +58,9 @@ void AdEvents::pump() {
 
 void AdEvents::clear() {
   handlers_.clear();
+  const std::lock_guard lock(mutex_);
   events_.clear();
+  due_ = 0;
 }
 
 } // namespace velora
