@@ -37,19 +37,25 @@ constexpr float kPrice[] = {0, 10000, 20000, 40000, 80000, 160000, 320000, 64000
 constexpr float kWallet = 5110000 + 7; // every jet, and 7 coins left
 constexpr float kFrame = 1.0f / 60.0f;
 
-// The hangar as the game loads it, on a store of its own.
-struct Hangar {
+// The game's components and scenes, read once: a forked child inherits them.
+struct GameScenes {
   ComponentRegistry registry;
   std::unique_ptr<SceneLibrary> scenes;
-  HeadlessServices services;
-  Random random;
-  std::unique_ptr<Engine> engine;
-  explicit Hangar(PrefStore& prefs) {
+  GameScenes() {
     registerGameComponents(registry);
     scenes = std::make_unique<SceneLibrary>(registry);
     scenes->loadGameAssets(VELORA_ASSETS_DIR);
+  }
+};
+
+// The hangar as the game loads it, on a store of its own.
+struct Hangar {
+  HeadlessServices services;
+  Random random;
+  std::unique_ptr<Engine> engine;
+  Hangar(const GameScenes& game, PrefStore& prefs) {
     state::resetClassFields();
-    engine = std::make_unique<Engine>(*scenes, services.wire(prefs, random));
+    engine = std::make_unique<Engine>(*game.scenes, services.wire(prefs, random));
     engine->loadScene("hangar");
     engine->frame(kFrame);
   }
@@ -81,6 +87,7 @@ struct PurchaseFaults : ::testing::Test {
     s->close();
   }
   std::string dir, path;
+  GameScenes game;
 };
 
 // Storage is consistent when the jets owned are 1 to m, the wallet is short of
@@ -117,7 +124,7 @@ TEST_F(PurchaseFaults, KilledAtRandomTheWalletAndTheJetsAgree) {
     if (child == 0) {
       ::close(fds[0]);
       auto prefs = SqlitePrefStore::open(path, {});
-      Hangar hangar(*prefs);
+      Hangar hangar(game, *prefs);
       sigevent kill{};
       kill.sigev_notify = SIGEV_SIGNAL;
       kill.sigev_signo = SIGKILL;
@@ -149,7 +156,7 @@ TEST_F(PurchaseFaults, KilledAtRandomTheWalletAndTheJetsAgree) {
   {
     freshWallet();
     auto prefs = SqlitePrefStore::open(path, {});
-    Hangar hangar(*prefs);
+    Hangar hangar(game, *prefs);
     const auto t0 = std::chrono::steady_clock::now();
     for (int jet = 1; jet <= 9; ++jet) hangar.buy(jet);
     whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
@@ -180,7 +187,7 @@ TEST_F(PurchaseFaults, APurchaseOnAFullDiskIsReportedAndSavedLater) {
   freshWallet();
   std::vector<std::string> messages;
   auto prefs = SqlitePrefStore::open(path, [&](const std::string& m) { messages.push_back(m); });
-  Hangar hangar(*prefs);
+  Hangar hangar(game, *prefs);
   vfs.set(testing::FaultVfs::Fault::Full);
   hangar.buy(1);
   EXPECT_EQ(prefs->get(keys::coinsA), kWallet - kPrice[1]) << "the game goes on with the purchase made";
