@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include <sys/resource.h>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -11,6 +13,12 @@ namespace {
 using namespace velora::physics;
 
 constexpr int kGrid = 45; // 45 x 45 = 2025 colliders, about 2,000
+
+double peakRssMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
 
 struct Scene {
   TriggerWorld world;
@@ -80,6 +88,65 @@ void BM_Raycast(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
+
+// N unit boxes at one point, entering at once, then one detect(): the cost of a
+// scene that piles colliders up. Arguments: N, and whether they listen (their
+// objects have contact handlers). Silent ones never pair with each other;
+// listening ones stop at kMaxPairs pairs.
+void BM_CrowdAtOnePoint(benchmark::State& state) {
+  const Key n = static_cast<Key>(state.range(0));
+  const bool listening = state.range(1) != 0;
+  std::size_t entered = 0;
+  for (auto _ : state) {
+    TriggerWorld world;
+    for (Key k = 0; k < n; ++k) {
+      world.add(k, Shape{});
+      world.setListening(k, listening);
+      world.update(k, Pose{}, true);
+    }
+    entered = world.detect().size();
+    state.counters["limit reached"] = world.pairLimitReached();
+  }
+  state.counters["pairs"] = static_cast<double>(entered);
+  state.counters["peak RSS MB"] = peakRssMb();
+}
+BENCHMARK(BM_CrowdAtOnePoint)
+    ->Args({4000, 0})
+    ->Args({8000, 0})
+    ->Args({20000, 0})
+    ->Args({4000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// 20,000 unit boxes in a row (touching their neighbours) or on a square grid,
+// one in ten listening; per step, all of them move by a little (argument 1) or
+// stay (0). The row once cost nearly three times the grid.
+void BM_RowOrGrid(benchmark::State& state) {
+  constexpr int kCount = 20000;
+  const bool row = state.range(0) != 0;
+  const bool moving = state.range(1) != 0;
+  TriggerWorld world;
+  std::vector<glm::vec3> base;
+  for (int i = 0; i < kCount; ++i) {
+    world.add(static_cast<Key>(i), Shape{});
+    world.setListening(static_cast<Key>(i), i % 10 == 0);
+    base.push_back(row ? glm::vec3(static_cast<float>(i), 0.0f, 0.0f)
+                       : glm::vec3(static_cast<float>(i % 141), 0.0f, static_cast<float>(i / 141)));
+  }
+  int t = 0;
+  auto step = [&] {
+    const glm::vec3 shift(0.0f, moving ? 0.3f * static_cast<float>(t++ % 2) : 0.0f, 0.0f);
+    for (int i = 0; i < kCount; ++i)
+      world.update(static_cast<Key>(i), Pose{base[static_cast<std::size_t>(i)] + shift}, true);
+    return world.detect().size();
+  };
+  step();
+  for (auto _ : state) benchmark::DoNotOptimize(step());
+  state.counters["peak RSS MB"] = peakRssMb();
+}
+BENCHMARK(BM_RowOrGrid)
+    ->ArgNames({"row", "moving"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

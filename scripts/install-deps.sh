@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libepoxy-dev libstb-dev libfontconfig-dev fonts-dejavu-core
   appstream desktop-file-utils
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
+  clang libclang-rt-14-dev
 )
 # With --web (scripts/web.sh): emscripten for the WebAssembly builds, dpkg-dev
 # to unpack Debian's Bullet source, chromium for the browser tests, openssl for

@@ -45,6 +45,14 @@ expect_invalid(dt_past_float "{\"start\": \"Game\", \"steps\": [{\"frames\": 1, 
 expect_invalid(position_past_float "${head}{\"name\": \"a\", \"position\": [0, 1e39, 0]}]}}, \"steps\": []}"
   "scenes.S.objects[0].position[1]: ")
 
+# The work of a whole run is bounded too: its frames when it is read, its
+# physics steps (across restarts) as it runs.
+expect_invalid(frames_past_run_limit "{\"start\": \"Game\", \"steps\": [{\"frames\": 6000000}, {\"frames\": 6000000}]}"
+  "steps[1] (step 2): the steps run more than 10000000 frames in all (the limit of a run)")
+expect_invalid(physics_steps_past_run_limit
+  "{\"start\": \"S\", \"scenes\": {\"S\": {}}, \"steps\": [{\"frames\": 1, \"dt\": 100001}, {\"restart\": \"crash\"}, {\"frames\": 1, \"dt\": 100001}]}"
+  "step 3: a frame of 100001 s needs more physics steps than are left: a run takes at most 10000000 physics steps in all")
+
 if(failed)
   message(FATAL_ERROR "some bad inputs were not refused as they should be")
 endif()

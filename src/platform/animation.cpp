@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "platform/engine.h"
 #include "platform/registry.h"
@@ -303,15 +304,16 @@ AnimationClipSet parseAnimator(const nlohmann::json& description, const std::str
   if (j.has("bools"))
     j["bools"].eachMember(
         [&](const std::string& name, const JsonReader& v) { set.bools[name] = v.boolean(); });
-  if (j.has("clips"))
+  if (j.has("clips")) {
+    std::set<std::string> names;
     j["clips"].eachElement([&](std::size_t, const JsonReader& cj) {
       AnimationClip c = clip(cj, registry);
       const JsonReader name = cj["name"];
       if (c.name.find('/') != std::string::npos) name.fail("a clip name has no '/'");
-      for (const AnimationClip& other : set.clips)
-        if (other.name == c.name) name.fail("another clip is named \"" + c.name + "\"");
+      if (!names.insert(c.name).second) name.fail("another clip is named \"" + c.name + "\"");
       set.clips.push_back(std::move(c));
     });
+  }
   return set;
 }
 

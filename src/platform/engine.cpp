@@ -169,7 +169,15 @@ void Engine::physicsSteps() {
   if (accumulator_ + kTimeEpsilon > kMaxStepsPerFrame * static_cast<double>(physicsStep))
     throw std::runtime_error("a frame of " + formatNumber(frameDt_) + " s would need more than " +
                              std::to_string(kMaxStepsPerFrame) + " physics steps");
+  // A frame that would go past the allowance is refused before it starts.
+  auto refuse = [&] {
+    throw StepAllowanceUsed("a frame of " + formatNumber(frameDt_) +
+                            " s needs more physics steps than are left");
+  };
+  if ((accumulator_ + kTimeEpsilon) / physicsStep > static_cast<double>(physicsStepsLeft) + 1.0) refuse();
   while (accumulator_ >= physicsStep - kTimeEpsilon) {
+    if (physicsStepsLeft == 0) refuse();
+    --physicsStepsLeft;
     accumulator_ -= physicsStep;
     physicsStep1();
   }
@@ -188,7 +196,9 @@ void Engine::physicsStep1() {
   }
   syncColliders();
   std::vector<std::pair<ObjectId, ObjectId>> pairs;
-  for (auto [a, b] : triggers_->detect()) {
+  const auto entered = triggers_->detect();
+  checkPairLimit();
+  for (auto [a, b] : entered) {
     ObjectId ia = ObjectId::fromKey(a), ib = ObjectId::fromKey(b);
     const GameObject *oa = world_.get(ia), *ob = world_.get(ib);
     if (!oa || !ob) continue;
@@ -213,6 +223,15 @@ void Engine::syncColliders() {
     const bool live = o->collider->enabled && !o->joining && world_.activeInScene(id);
     triggers_->update(id.key(), {world_.position(id), world_.rotation(id), world_.lossyScale(id)}, live);
   }
+}
+
+void Engine::checkPairLimit() {
+  if (pairLimitSeen_ || !triggers_->pairLimitReached()) return;
+  pairLimitSeen_ = true;
+  const std::string what = "scene \"" + sceneName_ + "\": more than " + std::to_string(physics::kMaxPairs) +
+                           " pairs of colliders meet, the most the physics layer tracks";
+  if (failOnLimits) throw std::runtime_error(what);
+  std::cerr << "velora: " << what << "; contacts of the pairs past it are lost\n";
 }
 
 void Engine::deliverContact(ObjectId a, ObjectId b) {
@@ -321,6 +340,10 @@ ObjectId Engine::build(const ObjectDef& def, ObjectId parent, Built& out) {
   if (parent) world_.setParent(id, parent);
   if (o.collider) {
     triggers_->add(id.key(), o.collider->shape);
+    // Components are fixed at build: whether the object hears contacts is too.
+    triggers_->setListening(id.key(),
+                            std::any_of(def.components.begin(), def.components.end(),
+                                        [](const ComponentDef& c) { return c.type->handlers & kContact; }));
     colliders_.push_back(id);
   }
   if (o.rigidbody) bodies_.push_back(id);

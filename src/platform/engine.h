@@ -9,7 +9,9 @@
 // destroys that are due; end-of-frame destroys; objects instantiated during the
 // frame join (their components start next frame).
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,10 @@ struct RenderSettings {
   float fogEnd = 950.0f;
 };
 
+struct StepAllowanceUsed : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 struct Ray {
   Vec3 origin;
   Vec3 direction;
@@ -69,6 +75,13 @@ public:
   double time() const { return scaledTime_; }
   std::uint64_t frameCount() const { return frameCount_; }
   float physicsStep = 0.02f; // above 0; a frame throws std::runtime_error otherwise
+  // Physics steps this engine may still take: a frame that needs one more
+  // throws StepAllowanceUsed. The headless runner bounds a whole run with it.
+  std::uint64_t physicsStepsLeft = UINT64_MAX;
+  // More pairs of colliders overlapping than the physics layer tracks
+  // (physics::kMaxPairs): reported once and played on with the pairs past the
+  // limit unseen, or, when set (the headless runner), a std::runtime_error.
+  bool failOnLimits = false;
 
   GlobalSettings& settings() { return settings_; }
   void setTimeScale(float s) { settings_.timeScale = s; }
@@ -178,6 +191,7 @@ private:
   void physicsStep1();
   void syncColliders();
   void deliverContact(ObjectId a, ObjectId b);
+  void checkPairLimit();
   void runPresses();
   void runHandler(unsigned handler);
   void runRoutines();
@@ -203,6 +217,7 @@ private:
   double accumulator_ = 0.0;
   std::uint64_t frameCount_ = 0;
   bool inPhysics_ = false;
+  bool pairLimitSeen_ = false;
 
   std::array<std::vector<Component*>, 7> handlers_;
   std::vector<Component*> unstarted_;

@@ -7,6 +7,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "platform/trigger_broadphase.h"
+
 namespace velora::physics {
 
 namespace {
@@ -57,6 +59,8 @@ struct TriggerWorld::Impl {
     bool posed = false;   // has received an update()
     bool inWorld = false; // live: registered with the collision world
     bool dirty = false;   // moved since its broadphase AABB was last refreshed
+    bool listening = true;
+    bool entering = false; // joins the collision world at the next detect() or ray
     Shape shape;
     Pose pose;
     glm::vec3 scaling{0.0f}; // scaling last applied to the Bullet shape
@@ -101,13 +105,14 @@ struct TriggerWorld::Impl {
 
   btDefaultCollisionConfiguration config;
   Dispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  TriggerBroadphase broadphase;
   World world{*this, &dispatcher, &broadphase, &config};
 
   std::vector<Slot> slots;
   std::vector<std::uint32_t> freeSlots;
   std::unordered_map<Key, std::uint32_t> index;
   std::vector<std::uint32_t> moved;
+  std::vector<std::uint32_t> entering;
   // Keys removed or made non-live since the last detect(): their pairs leave
   // the overlap set so that they can enter again.
   std::vector<Key> departed;
@@ -119,7 +124,29 @@ struct TriggerWorld::Impl {
       if (s.inWorld) world.removeCollisionObject(s.object.get());
   }
 
+  // Bounding-volume trees grow lopsided when colliders join or move in the
+  // order in which they lie (a row of 20,000): each step would then walk a
+  // chain 20,000 nodes long. Colliders join and move in a scrambled order
+  // instead, the same for the same slots, so runs still repeat exactly.
+  static void scramble(std::vector<std::uint32_t>& slotIndices) {
+    auto key = [](std::uint32_t i) { return i * 2654435761u; }; // a bijection of 32-bit numbers
+    std::sort(slotIndices.begin(), slotIndices.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+  }
+
+  void flushEntering() {
+    scramble(entering);
+    for (std::uint32_t i : entering) {
+      Slot& s = slots[i];
+      if (!s.entering) continue; // left again, or listed twice
+      s.entering = false;
+      enterWorld(s);
+    }
+    entering.clear();
+  }
+
   void flushMoved() {
+    scramble(moved);
     for (std::uint32_t i : moved) {
       Slot& s = slots[i];
       if (!s.dirty) continue;
@@ -184,7 +211,11 @@ struct TriggerWorld::Impl {
 
   void enterWorld(Slot& s) {
     s.object->setUserIndex2(static_cast<int>(dispatcher.step));
-    world.addCollisionObject(s.object.get()); // computes the AABB itself
+    // Computes the AABB itself. A silent collider meets only listeners.
+    const int group = s.listening ? TriggerBroadphase::kListener : TriggerBroadphase::kSilent;
+    const int mask = s.listening ? TriggerBroadphase::kListener | TriggerBroadphase::kSilent
+                                 : TriggerBroadphase::kListener;
+    world.addCollisionObject(s.object.get(), group, mask);
     s.inWorld = true;
   }
 
@@ -245,6 +276,19 @@ void TriggerWorld::add(Key key, const Shape& shape) {
   // Takes part from its first update(), which gives it a pose.
 }
 
+void TriggerWorld::setListening(Key key, bool listening) {
+  Impl& im = *impl_;
+  Impl::Slot* s = im.find(key);
+  if (!s || s->listening == listening) return;
+  s->listening = listening;
+  if (s->inWorld) {
+    // Pairs are sorted out as they form: registering again forms them anew.
+    // It stays in the overlap set, so a pair that lasts is not entered again.
+    im.world.removeCollisionObject(s->object.get());
+    im.enterWorld(*s);
+  }
+}
+
 void TriggerWorld::remove(Key key) {
   Impl& im = *impl_;
   auto it = im.index.find(key);
@@ -260,6 +304,8 @@ void TriggerWorld::remove(Key key) {
 bool TriggerWorld::contains(Key key) const { return impl_->index.count(key) != 0; }
 
 std::size_t TriggerWorld::size() const { return impl_->index.size(); }
+
+bool TriggerWorld::pairLimitReached() const { return impl_->broadphase.pairLimitReached(); }
 
 void TriggerWorld::update(Key key, const Pose& pose, bool live) {
   Impl& im = *impl_;
@@ -279,10 +325,13 @@ void TriggerWorld::update(Key key, const Pose& pose, bool live) {
   }
 
   const bool takesPart = live && valid;
-  if (takesPart && !s.inWorld)
-    im.enterWorld(s);
-  else if (!takesPart && s.inWorld)
-    im.leaveWorld(s);
+  if (takesPart && !s.inWorld && !s.entering) {
+    s.entering = true;
+    im.entering.push_back(i);
+  } else if (!takesPart) {
+    s.entering = false;
+    if (s.inWorld) im.leaveWorld(s);
+  }
 }
 
 std::vector<std::pair<Key, Key>> TriggerWorld::detect() {
@@ -306,6 +355,7 @@ std::vector<std::pair<Key, Key>> TriggerWorld::detect() {
       manifold->clearManifold();
   }
 
+  im.flushEntering();
   im.world.performDiscreteCollisionDetection();
 
   // Broadphase pairs only say the fattened AABBs meet; a pair overlaps when
@@ -339,9 +389,9 @@ std::optional<Key> TriggerWorld::raycast(const glm::vec3& origin, const glm::vec
   if (!finite(origin) || !finite(direction) || !(maxDistance > 0.0f)) return std::nullopt;
   const float dirLength = glm::length(direction);
   if (!(dirLength > 1e-12f)) return std::nullopt;
+  im.flushEntering(); // rays see colliders and poses given since the last detect()
+  im.flushMoved();
   if (im.world.getNumCollisionObjects() == 0) return std::nullopt;
-
-  im.flushMoved(); // rays see poses given since the last detect()
 
   // Bullet needs a finite segment: stop just past the farthest point of the
   // tree's bounds, which also keeps the hit fraction precise for long rays.

@@ -2,6 +2,7 @@
 // Trigger colliders and rigid bodies, on Bullet. The engine owns objects; this
 // layer knows colliders only by an opaque key and never calls back into the
 // engine: overlaps are collected into a list that the engine dispatches.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,6 +15,12 @@
 namespace velora::physics {
 
 using Key = std::uint64_t;
+
+// Pairs of colliders that a trigger world tracks at most: Bullet keeps a pair
+// entry for each pair whose bounds meet, and contact state (about a kilobyte)
+// for each pair that the narrowphase looks at. Pairs past the limit are refused
+// (pairLimitReached()); none of them is ever reported as overlapping.
+constexpr std::size_t kMaxPairs = 200'000;
 
 // World placement of a collider's object: position, rotation and the lossy
 // (world) scale that stretches the shape.
@@ -40,6 +47,10 @@ public:
   TriggerWorld& operator=(const TriggerWorld&) = delete;
 
   void add(Key key, const Shape& shape);
+  // Whether anything hears of this collider's contacts (its object has a
+  // contact handler); true from add() on. A pair of two colliders that nobody
+  // hears is never tracked, so it costs neither narrowphase nor memory.
+  void setListening(Key key, bool listening);
   void remove(Key key);
   bool contains(Key key) const;
   // Moves a collider and says whether it takes part (its object is active in
@@ -52,6 +63,8 @@ public:
   // Nearest live collider hit by the ray, if any.
   std::optional<Key> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance) const;
   std::size_t size() const;
+  // True once a pair was refused because kMaxPairs pairs were tracked.
+  bool pairLimitReached() const;
 
 private:
   struct Impl;

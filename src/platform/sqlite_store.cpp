@@ -332,9 +332,11 @@ SqlitePrefStore::Attach SqlitePrefStore::attach(std::unordered_map<std::string, 
   auto failed = [&] { return isDamage(rc) ? Attach::Damaged : Attach::Failed; };
 
   // Nothing may write to the file before it is known to be ours and sound:
-  // switching to WAL rewrites the header.
+  // switching to WAL rewrites the header. The full check, not quick_check: a
+  // key index that disagrees with its table passes quick_check, and a save
+  // then updates the row of another key and the value saved is gone.
   std::string check;
-  if (!exec("PRAGMA quick_check(1)", &check, "cannot use the file")) return failed();
+  if (!exec("PRAGMA integrity_check(1)", &check, "cannot use the file")) return failed();
   if (check != "ok") {
     problem = "the database is damaged (" + check + ")";
     return Attach::Damaged;

@@ -135,16 +135,32 @@ std::vector<std::pair<ObjectId, GameObject*>> World::markDestroyed(ObjectId id) 
 void World::collect() {
   if (!pendingCollect_) return;
   pendingCollect_ = false;
-  std::vector<ObjectId> survivors;
+  // Each name list and child list is filtered once, however many of its
+  // entries went: one by one, destroying 20,000 "coin"s would take 20,000^2 steps.
+  auto gone = [&](ObjectId id) { return !get(id); };
+  std::vector<ObjectId> survivors, dead, parents;
+  std::vector<const std::string*> names;
   survivors.reserve(order_.size());
   for (ObjectId id : order_) {
-    Slot& s = slots_[id.index];
-    if (!s.object->destroyed) {
+    const GameObject& o = *slots_[id.index].object;
+    if (!o.destroyed) {
       survivors.push_back(id);
       continue;
     }
-    if (GameObject* p = get(s.object->transform.parent)) std::erase(p->transform.children, id);
-    std::erase(byName_[s.object->name], id);
+    dead.push_back(id);
+    names.push_back(&o.name);
+    if (get(o.transform.parent)) parents.push_back(o.transform.parent);
+  }
+  std::sort(parents.begin(), parents.end(), [](ObjectId a, ObjectId b) { return a.index < b.index; });
+  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+  for (ObjectId p : parents) std::erase_if(get(p)->transform.children, gone);
+  std::sort(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+  names.erase(std::unique(names.begin(), names.end(),
+                          [](const std::string* a, const std::string* b) { return *a == *b; }),
+              names.end());
+  for (const std::string* n : names) std::erase_if(byName_[*n], gone);
+  for (ObjectId id : dead) {
+    Slot& s = slots_[id.index];
     s.object.reset();
     if (++s.generation == 0) s.generation = 1;
     free_.push_back(id.index);

@@ -7,8 +7,9 @@
 namespace velora::sim {
 
 Process::Process(const SceneLibrary& scenes, const std::map<std::string, float>& stored, Random& random,
-                 float physicsStep)
-    : scenes_(scenes), random_(random), physicsStep_(physicsStep), storage_(makeStorage(stored)) {
+                 float physicsStep, std::uint64_t physicsSteps)
+    : scenes_(scenes), random_(random), physicsStep_(physicsStep), stepsLeft_(physicsSteps),
+      storage_(makeStorage(stored)) {
   log.setSink([](const std::string& line) { std::cerr << "log: " << line << "\n"; });
 }
 
@@ -24,6 +25,8 @@ void Process::start() {
   prefs_ = storage_->open([this](const std::string& m) { log.write(m); });
   engine_ = std::make_unique<Engine>(scenes_, wire(*prefs_, random_));
   engine_->physicsStep = physicsStep_;
+  engine_->physicsStepsLeft = stepsLeft_;
+  engine_->failOnLimits = true;
 }
 
 void Process::frame(const InputState& input, float dt) {
@@ -36,11 +39,13 @@ void Process::crash() {
   // A dying process destroys no component: its ad handlers are not detached
   // one by one (no `detach` calls), they just go with it.
   ads.newProcess();
+  stepsLeft_ = engine_->physicsStepsLeft;
   engine_.reset();
   storage_->abandon(std::move(prefs_));
 }
 
 void Process::quitCleanly() {
+  stepsLeft_ = engine_->physicsStepsLeft;
   engine_.reset();
   prefs_->save();
   prefs_.reset();

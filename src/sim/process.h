@@ -25,8 +25,9 @@ struct Viewer {
 class Process : public HeadlessServices {
 public:
   // Makes the storage and writes `stored` there before any process starts.
+  // `physicsSteps` bounds the steps of all its processes together.
   Process(const SceneLibrary& scenes, const std::map<std::string, float>& stored, Random& random,
-          float physicsStep);
+          float physicsStep, std::uint64_t physicsSteps);
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
@@ -52,6 +53,7 @@ private:
   Random& random_;
   float physicsStep_;
   Viewer viewer_;
+  std::uint64_t stepsLeft_;
   std::unique_ptr<Storage> storage_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<Engine> engine_;

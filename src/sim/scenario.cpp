@@ -20,14 +20,31 @@ float positiveSeconds(const JsonReader& j) {
 
 } // namespace
 
-Scenario::Scenario(const std::string& file, const ComponentRegistry& registry, const std::string& assetsDir)
-    : file_(file), registry_(registry), assetsDir_(assetsDir) {
+Scenario::Scenario(const std::string& file, const ComponentRegistry& registry, const std::string& assetsDir,
+                   const RunLimits& limits)
+    : file_(file), registry_(registry), assetsDir_(assetsDir), limits_(limits) {
   Json root;
   try {
     root = readJsonFile(file);
   } catch (const JsonError& e) {
     throw InvalidScenario(e.what());
   }
+  check(root);
+}
+
+Scenario::Scenario(const std::string& file, const std::string& text, const ComponentRegistry& registry,
+                   const std::string& assetsDir, const RunLimits& limits)
+    : file_(file), registry_(registry), assetsDir_(assetsDir), limits_(limits) {
+  Json root;
+  try {
+    root = parseJson(text);
+  } catch (const JsonError& e) {
+    invalid(e.where, e.problem);
+  }
+  check(root);
+}
+
+void Scenario::check(const Json& root) {
   if (!root.is_object()) invalid("top level", "a scenario is a JSON object");
   try {
     parse(JsonReader(root, ""));
@@ -96,16 +113,20 @@ void Scenario::parse(const JsonReader& root) {
   if (!root.has("steps") || !root["steps"].json().is_array())
     invalid("steps", "an array of steps is required");
   const ScenarioContext context{*scenes_, start_, frameTime_};
+  std::int64_t frames = 0;
   root["steps"].eachElement([&](std::size_t i, const JsonReader& s) {
-    steps_.push_back(
-        readStep(JsonReader(s.json(), s.where() + " (step " + std::to_string(i + 1) + ")"), context));
+    const JsonReader step(s.json(), s.where() + " (step " + std::to_string(i + 1) + ")");
+    steps_.push_back(readStep(step, context));
+    if (step.has("frames") && (frames += step["frames"].whole()) > limits_.frames)
+      step.fail("the steps run more than " + std::to_string(limits_.frames) + " frames in all (" +
+                "the limit of a run)");
   });
 }
 
 int Scenario::run(const Viewer& viewer) {
   Random random(seed_);
   random.script(std::deque<double>(random_.begin(), random_.end()));
-  Process proc(*scenes_, prefs_, random, physicsStep_);
+  Process proc(*scenes_, prefs_, random, physicsStep_, limits_.physicsSteps);
   proc.show(viewer);
   proc.start();
   for (const auto& [path, value] : set_) writePath(path, value, proc);
@@ -117,6 +138,10 @@ int Scenario::run(const Viewer& viewer) {
     StepRun r{proc, input, file_, i + 1, failures};
     try {
       steps_[i](r);
+    } catch (const StepAllowanceUsed& e) {
+      invalid("step " + std::to_string(i + 1), std::string(e.what()) + ": a run takes at most " +
+                                                   std::to_string(limits_.physicsSteps) +
+                                                   " physics steps in all (the limit of a run)");
     } catch (const ScriptedDrawError& e) {
       invalid("random (during step " + std::to_string(i + 1) + ")", e.what());
     } catch (const std::runtime_error& e) {

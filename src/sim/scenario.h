@@ -1,5 +1,6 @@
 #pragma once
 // A scenario file: checked whole before it runs, then run step by step.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -16,6 +17,14 @@
 
 namespace velora::sim {
 
+// What one run may do in all, so that no file keeps the runner busy for days:
+// 10 million frames are 46 hours of game time at 60 frames a second, 10 million
+// physics steps 55 hours at the default step. A file that needs more is invalid.
+struct RunLimits {
+  std::int64_t frames = 10'000'000;        // all its "frames" steps together
+  std::uint64_t physicsSteps = 10'000'000; // across restarts too
+};
+
 // The file is not a valid scenario: exit 2.
 struct InvalidScenario : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -25,7 +34,11 @@ class Scenario {
 public:
   // Reads and checks the file, with the game's own scenes and resources from
   // `assetsDir`; throws InvalidScenario.
-  Scenario(const std::string& file, const ComponentRegistry& registry, const std::string& assetsDir);
+  Scenario(const std::string& file, const ComponentRegistry& registry, const std::string& assetsDir,
+           const RunLimits& limits = {});
+  // The same for text already in memory; `file` names it in messages.
+  Scenario(const std::string& file, const std::string& text, const ComponentRegistry& registry,
+           const std::string& assetsDir, const RunLimits& limits = {});
   ~Scenario();
   // Runs it; returns the number of failed expectations. Throws InvalidScenario
   // for what only running can find (a scripted draw out of range). A viewer
@@ -33,12 +46,14 @@ public:
   int run(const Viewer& viewer = {});
 
 private:
+  void check(const Json& root);
   void parse(const JsonReader& root);
   [[noreturn]] void invalid(const std::string& where, const std::string& what) const;
 
   std::string file_;
   const ComponentRegistry& registry_;
   std::string assetsDir_;
+  RunLimits limits_;
   std::unique_ptr<SceneLibrary> scenes_;
   std::string start_;
   float frameTime_ = 1.0f / 60.0f;
