@@ -140,7 +140,8 @@ int main(int argc, char** argv) {
     }
   for (const fs::path& f : jsonFiles(src / "assets" / "resources")) {
     const Json res = velora::parseJson(readFile(f));
-    scene.add("resource_" + f.stem().string(), Json{{"templates", Json::array({res})}}.dump());
+    scene.add("resource_" + f.stem().string(), readFile(f));
+    scene.add("resource_template_" + f.stem().string(), Json{{"templates", Json::array({res})}}.dump());
     collectAnimators(res, animators);
   }
   int n = 0;

@@ -118,8 +118,8 @@ void Scenario::parse(const JsonReader& root) {
     const JsonReader step(s.json(), s.where() + " (step " + std::to_string(i + 1) + ")");
     steps_.push_back(readStep(step, context));
     if (step.has("frames") && (frames += step["frames"].whole()) > limits_.frames)
-      step.fail("the steps run more than " + std::to_string(limits_.frames) + " frames in all (" +
-                "the limit of a run)");
+      step.fail("the steps run more than " + std::to_string(limits_.frames) +
+                " frames in all (the limit of a run)");
   });
 }
 
