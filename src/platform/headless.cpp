@@ -31,7 +31,7 @@ const char* adPositionName(AdPosition p) {
 }
 
 void HeadlessAudio::play(ObjectId emitter, const std::string& objectName, const std::string& clip, bool) {
-  plays.push_back(objectName + ":" + clip);
+  if (keepPlays) plays.push_back(objectName + ":" + clip);
   sounding_[emitter.key()] = true;
 }
 void HeadlessAudio::stop(ObjectId emitter) { sounding_.erase(emitter.key()); }

@@ -18,6 +18,7 @@ public:
   void setMaster(float volume, bool paused) override;
   bool sounding(ObjectId emitter) const override;
   std::vector<std::string> plays; // OBJECT:CLIP
+  bool keepPlays = true;          // off: plays are not recorded (nobody reads them)
   void newProcess() { sounding_.clear(); }
 
 private:

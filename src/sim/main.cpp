@@ -11,6 +11,7 @@
 namespace {
 
 const char* kUsage = "usage: velora-sim FILE...\n"
+                     "       velora-sim --summary FILE...\n"
                      "       velora-sim --list-components\n"
                      "       velora-sim --list-fields\n"
                      "       velora-sim --help | --version\n";
@@ -32,7 +33,10 @@ int main(int argc, char** argv) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << kUsage
               << "Runs scenario files headless; exit 0 when every expectation held, 1 when one\n"
-                 "failed, 2 when a file is invalid or the command line is wrong.\n";
+                 "failed, 2 when a file is invalid or the command line is wrong.\n"
+                 "--summary: after each file, tell in words how its runs of the play scene went\n"
+                 "(score, distance, coins, level, how each ended, frames per second); the game's\n"
+                 "debug log is not echoed.\n";
     return flushStdout(0);
   }
   if (args.size() == 1 && args[0] == "--version") {
@@ -47,6 +51,8 @@ int main(int argc, char** argv) {
     for (const auto& f : velora::state::classFields()) std::cout << f.name << "\n";
     return flushStdout(0);
   }
+  const bool summary = !args.empty() && args[0] == "--summary";
+  if (summary) args.erase(args.begin());
   if (args.empty() || (args[0].size() > 1 && args[0][0] == '-' && args[0] != "--")) {
     if (!args.empty()) {
       const bool known = args[0] == "--help" || args[0] == "-h" || args[0] == "--version" ||
@@ -61,7 +67,9 @@ int main(int argc, char** argv) {
     if (file == "--") continue;
     try {
       velora::sim::Scenario scenario(file, registry);
-      if (scenario.run() > 0) status = std::max(status, 1);
+      velora::sim::RunLog runs;
+      if (scenario.run(summary ? &runs : nullptr) > 0) status = std::max(status, 1);
+      if (summary) runs.write(std::cout, file);
     } catch (const velora::sim::InvalidScenario& e) {
       std::cerr << e.what() << "\n";
       status = 2;

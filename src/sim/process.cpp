@@ -34,6 +34,14 @@ void Process::start() {
   prefs_ = SqlitePrefStore::open(storePath(dir_), [this](const std::string& m) { log.write(m); });
   engine_ = std::make_unique<Engine>(scenes_, wire(*prefs_, random_));
   engine_->physicsStep = physicsStep_;
+  pilot_.forget();
+}
+
+void Process::frame(const InputState& input, float dt) {
+  engine_->wantedInput = input;
+  if (autopilot) pilot_.drive(*engine_, engine_->wantedInput);
+  engine_->frame(dt);
+  if (runLog) runLog->observe(*engine_);
 }
 
 void Process::crash() {

@@ -7,10 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "autopilot/autopilot.h"
 #include "platform/engine.h"
 #include "platform/headless.h"
 #include "platform/random.h"
 #include "platform/sqlite_store.h"
+#include "sim/runs.h"
 
 namespace velora::sim {
 
@@ -30,8 +32,16 @@ public:
   // The process quits normally, saving the store.
   void quitCleanly();
 
+  // One frame of `dt` with the scenario's input, and the autopilot's on top
+  // of it while the autopilot flies.
+  void frame(const InputState& input, float dt);
+
   Engine& engine() { return *engine_; }
   PrefStore& prefs() { return *prefs_; }
+  // The autopilot plays through the input; it goes on playing after a restart.
+  bool autopilot = false;
+  // Told of every frame, when set.
+  RunLog* runLog = nullptr;
 
 private:
   const SceneLibrary& scenes_;
@@ -40,6 +50,7 @@ private:
   std::string dir_;
   std::unique_ptr<SqlitePrefStore> prefs_;
   std::unique_ptr<Engine> engine_;
+  velora::autopilot::Autopilot pilot_;
 };
 
 } // namespace velora::sim
