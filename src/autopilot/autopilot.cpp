@@ -9,11 +9,12 @@ namespace {
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kHorizon = 120;                 // units looked ahead; things appear about 100 ahead
 constexpr float kAssumedRoll = kPi * 100 / 180; // radians per second, until seen
-constexpr float kRollShare = 0.9f;              // of the roll rate the plans count on
+constexpr float kRollShare = 0.97f;             // of the roll rate the plans count on
 constexpr double kStill = 0.3;                  // seconds without moving on: the jet waits at the gate
 constexpr double kTapEvery = 0.5;               // seconds between taps of the remote button
 constexpr double kSpeedWindow = 0.1;            // seconds over which the speed is measured
-constexpr double kLearnTime = 0.5;              // seconds of steering per correction of rate and sign
+constexpr double kLearnTime = 0.3;              // seconds of a steady hold per correction of rate and sign
+constexpr int kSettle = 3;                      // frames of a hold before the jet rolls steadily
 constexpr float kNoRoll = 0.2f;                 // radians per second: below this the input does not steer
 
 float angleBetween(float from, float to) { return std::remainder(to - from, 2 * kPi); }
@@ -40,10 +41,9 @@ void Autopilot::drive(Engine& engine, InputState& input) {
   const JetView& jet = sight_.jet();
   const double now = engine.time();
   if (jet.pivot != jet_) meet(jet, now);
-  const double dt = now - lastTime_;
   watch(jet, now);
   const bool flying = now - lastFlight_ < kStill;
-  if (flying) learn(jet, dt);
+  if (flying) learn(jet, now);
 
   int direction = 0;
   if (flying) {
@@ -78,22 +78,28 @@ void Autopilot::watch(const JetView& jet, double now) {
   }
 }
 
-// What steering did: after a while of it, the rate it rolls at and which way;
-// no roll at all means the input tried does not steer, so try the other.
-void Autopilot::learn(const JetView& jet, double dt) {
-  if (held_ == 0 || heldFrames_ < 2 || !(dt > 0)) return;
+// Steering held one way for a while: the angle turned since the hold settled
+// (the jet takes the roll a step late) gives the rate, and the wrong way
+// flips the sign; no roll at all means the input tried does not steer, so
+// the other is tried.
+void Autopilot::learn(const JetView& jet, double now) {
+  if (held_ == 0 || heldFrames_ < kSettle) return;
+  if (heldFrames_ == kSettle) {
+    turned_ = 0;
+    holdSince_ = now;
+    return;
+  }
   turned_ += angleBetween(lastAngle_, jet.angle) * static_cast<float>(held_);
-  steeredFor_ += dt;
-  if (steeredFor_ < kLearnTime) return;
-  const float rate = static_cast<float>(turned_ / steeredFor_);
-  if (std::fabs(rate) < kNoRoll)
+  if (now - holdSince_ < kLearnTime) return;
+  const float rate = static_cast<float>(turned_ / (now - holdSince_));
+  if (std::fabs(rate) < kNoRoll) {
     channel_ = channel_ == Channel::Keys ? Channel::Pointer : Channel::Keys;
-  else {
+  } else {
     if (rate < 0) sign_ = -sign_;
     rollRate_ = std::fabs(rate);
   }
   turned_ = 0;
-  steeredFor_ = 0;
+  holdSince_ = now;
 }
 
 // The way to roll now: the plan's move, or, holding the bin, back to its centre.

@@ -21,13 +21,17 @@ public:
   void drive(Engine& engine, InputState& input);
   // A new process: nothing seen, nothing learnt.
   void forget();
+  // What it has learnt: radians per second a steer rolls the jet, and +1 when
+  // LeftArrow raises the jet's angle.
+  float rollRate() const { return rollRate_; }
+  int keySign() const { return sign_; }
 
 private:
   enum class Channel { Keys, Pointer };
   void release(InputState& input) const;
   void meet(const JetView& jet, double now);
   void watch(const JetView& jet, double now);
-  void learn(const JetView& jet, double dt);
+  void learn(const JetView& jet, double now);
   int aim(const JetView& jet);
   void steer(InputState& input, int direction);
 
@@ -45,10 +49,10 @@ private:
   float rollRate_ = 0; // radians per second while steered, as measured
   int sign_ = 1;       // +1: LeftArrow raises the jet's angle
   Channel channel_ = Channel::Keys;
-  int held_ = 0;          // the way the last frame steered (+1 raises the angle)
-  int heldFrames_ = 0;    // frames in a row steered that way
-  float turned_ = 0;      // angle turned the way steered, while learning
-  double steeredFor_ = 0; // seconds of that
+  int held_ = 0;         // the way the last frame steered (+1 raises the angle)
+  int heldFrames_ = 0;   // frames in a row steered that way
+  float turned_ = 0;     // angle turned the way steered, since the hold settled
+  double holdSince_ = 0; // when it settled
 };
 
 } // namespace velora::autopilot

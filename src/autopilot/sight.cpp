@@ -24,8 +24,8 @@ struct Known {
   const char* name;
   float value;
 };
-constexpr Known kPickups[] = {{"battery", 40}, {"boost", 20}, {"magnet", 10},
-                              {"coin", 3},     {"coin1", 3},  {"star", 1}};
+constexpr Known kPickups[] = {{"battery", 600}, {"boost", 300}, {"magnet", 150},
+                              {"coin", 3},      {"coin1", 3},   {"star", 1}};
 constexpr const char* kHarmless[] = {"coinb", "debris", "trail"};
 constexpr const char* kDeadly[] = {"mine"}; // and whatever is tagged an obstacle
 constexpr double kJumpMargin = 0.05;        // seconds before a mover's next jump it may already go
