@@ -189,6 +189,7 @@ void Game::step(float dt) {
   if (!wasFull && ads_.fullScreen()) input_.releaseAll();
   input_.setSizes(window_.size(), window_.drawable());
   input_.update(engine_->wantedInput, dt);
+  if (options_.autopilot) pilot_.drive(*engine_, engine_->wantedInput);
 
   engine_->frame(dt);
 

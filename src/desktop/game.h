@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "autopilot/autopilot.h"
 #include "desktop/ads.h"
 #include "desktop/input_map.h"
 #include "desktop/mixer.h"
@@ -29,6 +30,7 @@ struct GameOptions {
   bool audio = true;           // open a sound device
   bool debugAds = false;       // F5..F9 drive the ad bridge
   std::string controllerDb;    // a gamecontrollerdb.txt to load
+  bool autopilot = false;      // the autopilot steers and opens the start gate
 };
 
 class Game {
@@ -75,6 +77,7 @@ private:
   Random random_;
   std::unique_ptr<Engine> engine_;
   InputMapper input_;
+  autopilot::Autopilot pilot_;
   Renderer renderer_;
   bool quit_ = false;
   bool help_ = false;

@@ -21,6 +21,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr const char* kPlayScene = "Game"; // where the autopilot starts
+
 struct Options {
   bool windowed = false, fullscreen = false;
   std::string dataDir, scene, screenshot, controllerDb;
@@ -28,6 +30,7 @@ struct Options {
   long long seed = -1;
   glm::ivec2 size{1280, 720};
   bool touchFromMouse = false, stereo = false, mute = false, debugAds = false, noVsync = false;
+  bool autopilot = false;
 };
 
 // A whole decimal number: digits only, nothing before or after (CLI11's own
@@ -69,7 +72,7 @@ int flushStdout(int code) {
 
 const char* kNoDisplay =
     "velora: to play without a display, run the headless demo: scripts/play.sh, or\n"
-    "  velora-sim " VELORA_ASSETS_DIR "/demo/demo_run.json\n"
+    "  velora-sim --summary " VELORA_ASSETS_DIR "/demo/demo_run.json\n"
     "velora: to draw offscreen and exit: --screenshot FILE [--frames N], or --frames N\n";
 
 int run(const Options& o, Clock::time_point launched) {
@@ -85,6 +88,7 @@ int run(const Options& o, Clock::time_point launched) {
   }
   desktop::addShowcase(scenes);
   std::string start = o.scene;
+  if (start.empty() && o.autopilot) start = kPlayScene;
   if (start.empty()) start = scenes.build.empty() ? desktop::kShowcaseScene : scenes.build.front();
   if (!scenes.scene(start)) {
     std::cerr << "velora: --scene: no scene named \"" << start << "\"; the scenes are:";
@@ -119,6 +123,7 @@ int run(const Options& o, Clock::time_point launched) {
   go.audio = !o.mute;
   go.debugAds = o.debugAds;
   go.controllerDb = o.controllerDb;
+  go.autopilot = o.autopilot;
   desktop::Game game(window, scenes, go);
   if (!game.init(error)) {
     std::cerr << "velora: " << error << "\n";
@@ -150,8 +155,8 @@ int run(const Options& o, Clock::time_point launched) {
     }
     game.present();
     if (game.quitRequested()) break;
-    if (!window.vsync()) {
-      // No vsync: hold the frame rate near 60.
+    if (!counted && !window.vsync()) {
+      // No vsync: hold the frame rate near 60 (a counted run is drawn offscreen, for nobody to watch).
       const auto due = now + std::chrono::microseconds(16667);
       const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count();
       if (wait > 0) SDL_Delay(static_cast<Uint32>(wait));
@@ -194,6 +199,9 @@ int main(int argc, char** argv) {
   app.add_flag("--debug-ads", o.debugAds, "F5 banners, F6 interstitial, F7 rewarded video, F8 video ad");
   app.add_option("--controller-db", o.controllerDb, "A game controller mapping file (gamecontrollerdb.txt)");
   app.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
+  app.add_flag("--autopilot", o.autopilot,
+               "The autopilot plays (the arrow keys and the remote button); starts in the play scene "
+               "unless --scene says otherwise");
   app.get_formatter()->column_width(34);
   app.failure_message([](const CLI::App*, const CLI::Error& e) {
     return std::string("velora: ") + e.what() + "\nvelora: see velora --help\n";

@@ -81,6 +81,25 @@ StepAction frames(const StepSource& in) {
   };
 }
 
+// Frames until every value holds (checked before each frame), at most
+// "at_most" of them; whether they came to hold is for a later expect to say.
+StepAction until(const StepSource& in) {
+  auto values = in.values([](const Path& p, const JsonReader& v) { checkExpectation(p, v); });
+  if (!in.step.has("at_most")) in.step.fail("an \"until\" step needs \"at_most\": the most frames to run");
+  const JsonReader most = in.step["at_most"];
+  if (!isInt32(most.json()) || most.whole() < 0) most.fail("expected a whole number of frames");
+  const int n = most.whole();
+  const float dt = in.scenario.frameTime;
+  return [values, n, dt](StepRun& r) {
+    auto reached = [&] {
+      for (const auto& [path, expected] : values)
+        if (!holds(expected, readPath(path, r.process))) return false;
+      return true;
+    };
+    for (int f = 0; f < n && !reached(); ++f) r.process.frame(r.input, dt);
+  };
+}
+
 StepAction key(const StepSource& in) {
   Key k;
   if (!in.value.json().is_string() || !keyFromName(in.value.text(), k))
@@ -329,6 +348,7 @@ struct Verb {
 
 const Verb kVerbs[] = {
     {"frames", {"dt"}, frames},
+    {"until", {"at_most"}, until},
     {"key", {"held"}, key},
     {"remote", {}, remote},
     {"pointer", {}, pointer},
