@@ -11,6 +11,8 @@ constexpr int kMaxSlices = 128;
 constexpr float kRisk = 150;  // a place where something may be
 constexpr float kBeside = 30; // a place next to a blocked one
 constexpr float kNear = 5;    // two bins from a blocked one
+constexpr float kShadow = 2;  // a place blocked a little further on: leave it early
+constexpr int kShadowSlices = 20;
 constexpr float kRoll = 0.2f; // rolling a bin, rather than holding on
 constexpr float kKeep = 0.1f; // going on rolling the way the last plan rolled
 
@@ -74,14 +76,21 @@ int Planner::plan(const Sight& sight, float horizon, float speed, float rollRate
 }
 
 // Each place costs its worst: the end of the run, a hit, a risk, being beside
-// or near a blocked place; less what can be taken there. `gain` walks the
-// gains, sorted from the far end.
+// or near a blocked place; a little more when its bin is blocked a short way
+// on (so the jet leaves that bin early, with time to spare); less what can
+// be taken there. `gain` walks the gains, sorted from the far end.
 void Planner::places(int k, Row& row, std::size_t& gain) const {
   row.fill(0.0f);
   const Slice& s = slices_[static_cast<std::size_t>(k)];
   const AngleMask blocked = s.blocked | s.deadly;
   const AngleMask beside = rotateMask(blocked, 1) | rotateMask(blocked, -1);
   const AngleMask near = rotateMask(blocked, 2) | rotateMask(blocked, -2);
+  AngleMask shadow = 0;
+  const int last = std::min(k + kShadowSlices, static_cast<int>(slices_.size()) - 1);
+  for (int j = k + 1; j <= last; ++j) {
+    const Slice& on = slices_[static_cast<std::size_t>(j)];
+    shadow |= on.blocked | on.deadly;
+  }
   AngleMask taken = s.deadly;
   add(row.data(), taken, kDeadly);
   add(row.data(), blocked & ~taken, kHit);
@@ -91,6 +100,7 @@ void Planner::places(int k, Row& row, std::size_t& gain) const {
   add(row.data(), beside & ~taken, kBeside);
   taken |= beside;
   add(row.data(), near & ~taken, kNear);
+  add(row.data(), shadow, kShadow);
   for (; gain < gains_.size() && gains_[gain].slice >= k; ++gain) {
     const Gain& g = gains_[gain];
     if (g.slice != k) continue;

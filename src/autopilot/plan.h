@@ -3,9 +3,9 @@
 // as long as the jet flies while it rolls one bin, so from one slice to the
 // next it can keep its bin or move to a neighbour. Each place (slice, bin)
 // costs the end of the run, a hit, the risk of one, or a little when
-// something is close by, and gains the value of what can be taken there; the
-// cheapest way from the jet's bin to the end of the stretch gives the roll to
-// make now.
+// something is close by or a short way on, and gains the value of what can be
+// taken there; the cheapest way from the jet's bin to the end of the stretch
+// gives the roll to make now.
 #include <array>
 #include <vector>
 
