@@ -12,7 +12,8 @@ namespace velora::sim {
 Process::Process(const SceneLibrary& scenes, const std::map<std::string, float>& stored, Random& random,
                  float physicsStep)
     : scenes_(scenes), random_(random), physicsStep_(physicsStep) {
-  log.setSink([](const std::string& line) { std::cerr << "log: " << line << "\n"; });
+  // One write a line: the course logs twice a frame.
+  log.setSink([](const std::string& line) { std::cerr << ("log: " + line + "\n"); });
   std::string tmpl = (std::filesystem::temp_directory_path() / "velora-sim-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary directory for the store");
   dir_ = tmpl;
