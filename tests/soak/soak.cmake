@@ -2,9 +2,12 @@
 # run must keep: every run ended by the game's rules (the fuel or a hit, none
 # otherwise), at least MIN_RUNS runs, the peak memory after the last run within
 # 10% of that after the first, and the live objects within MAX_LIVE.
-# Usage: cmake -DSIM=velora-sim -DFILE=soak.json -DMIN_RUNS=n [-DMAX_LIVE=n] -P soak.cmake
+# Usage: cmake -DSIM=velora-sim -DFILE=soak.json -DMIN_RUNS=n [-DMAX_LIVE=n] [-DCHECK_MEMORY=OFF] -P soak.cmake
 if(NOT DEFINED MAX_LIVE)
   set(MAX_LIVE 1000)
+endif()
+if(NOT DEFINED CHECK_MEMORY)
+  set(CHECK_MEMORY ON)
 endif()
 execute_process(COMMAND ${SIM} --summary ${FILE} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
@@ -33,7 +36,7 @@ if(NOT otherwise EQUAL 0 OR unfinished GREATER 1)
   message(FATAL_ERROR "runs ended otherwise than by the game's rules:${ends}")
 endif()
 math(EXPR limit "${first} + ${first} / 10")
-if(last GREATER limit)
+if(CHECK_MEMORY AND last GREATER limit)
   message(FATAL_ERROR "peak memory grew from ${first} KiB to ${last} KiB, more than 10%")
 endif()
 if(live GREATER MAX_LIVE)
