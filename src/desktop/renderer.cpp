@@ -24,6 +24,15 @@ constexpr float kNear = 0.1f, kFar = 2000.0f;
 // Screen labels: line height as a share of the screen height at scale 1.
 constexpr float kScreenLabelHeight = 0.06f;
 
+// Where a screen label sits, in screen units: its parents move and scale it,
+// but their rotation (the rolling view that carries the HUD) does not turn it.
+Vec3 screenPosition(const World& world, ObjectId id) {
+  Vec3 p(0.0f);
+  for (const GameObject* o = world.get(id); o; o = world.get(o->transform.parent))
+    p = o->transform.localPosition + o->transform.localScale * p;
+  return p;
+}
+
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -500,7 +509,7 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
     const glm::vec4 color = own ? own->color : glm::vec4(1.0f);
     const std::string& text = promptFor(o->text->text, input_);
     if (o->text->screen) {
-      const Vec3 p = world.position(id);
+      const Vec3 p = screenPosition(world, id);
       const float h = kScreenLabelHeight * static_cast<float>(vp.w) * world.lossyScale(id).y;
       glm::mat4 place(1.0f);
       place[0][0] = h;
