@@ -69,23 +69,7 @@ void InputMapper::releaseAll() {
   spaceRemote_ = padEscape_ = false;
   button0_ = rightHeld_ = false;
   keyA_ = keyD_ = false;
-  for (auto& [id, f] : fingers_) f.ended = true;
-}
-
-void InputMapper::fingerDown(SDL_FingerID id, glm::vec2 p) { fingers_[id] = Finger{p, true, false, false}; }
-
-void InputMapper::fingerMove(SDL_FingerID id, glm::vec2 p) {
-  auto it = fingers_.find(id);
-  if (it == fingers_.end()) return;
-  it->second.position = p;
-  it->second.moved = true;
-}
-
-void InputMapper::fingerUp(SDL_FingerID id, glm::vec2 p) {
-  auto it = fingers_.find(id);
-  if (it == fingers_.end()) return;
-  it->second.position = p;
-  it->second.ended = true;
+  fingers_.liftAll();
 }
 
 void InputMapper::noteInUse(const SDL_Event& e) {
@@ -131,7 +115,7 @@ void InputMapper::handle(const SDL_Event& e) {
         yaw_ += static_cast<float>(e.motion.xrel) * kAttitudePerPixel;
         pitch_ = std::clamp(pitch_ + static_cast<float>(e.motion.yrel) * kAttitudePerPixel, -89.0f, 89.0f);
       }
-      if (options_.touchFromMouse && button0_) fingerMove(kMouseFinger, pointer_);
+      if (options_.touchFromMouse && button0_) fingers_.move(kMouseFinger, pointer_);
     }
     break;
   case SDL_MOUSEBUTTONDOWN:
@@ -142,25 +126,25 @@ void InputMapper::handle(const SDL_Event& e) {
       button0_ = down;
       if (options_.touchFromMouse && e.button.which != SDL_TOUCH_MOUSEID) {
         if (down)
-          fingerDown(kMouseFinger, pointer_);
+          fingers_.down(kMouseFinger, pointer_);
         else
-          fingerUp(kMouseFinger, pointer_);
+          fingers_.up(kMouseFinger, pointer_);
       }
     }
     if (e.button.button == SDL_BUTTON_RIGHT) rightHeld_ = down;
     break;
   }
   case SDL_FINGERDOWN:
-    fingerDown(e.tfinger.fingerId, toPixels(e.tfinger.x * static_cast<float>(window_.x),
-                                            e.tfinger.y * static_cast<float>(window_.y)));
+    fingers_.down(e.tfinger.fingerId, toPixels(e.tfinger.x * static_cast<float>(window_.x),
+                                               e.tfinger.y * static_cast<float>(window_.y)));
     break;
   case SDL_FINGERMOTION:
-    fingerMove(e.tfinger.fingerId, toPixels(e.tfinger.x * static_cast<float>(window_.x),
-                                            e.tfinger.y * static_cast<float>(window_.y)));
+    fingers_.move(e.tfinger.fingerId, toPixels(e.tfinger.x * static_cast<float>(window_.x),
+                                               e.tfinger.y * static_cast<float>(window_.y)));
     break;
   case SDL_FINGERUP:
-    fingerUp(e.tfinger.fingerId, toPixels(e.tfinger.x * static_cast<float>(window_.x),
-                                          e.tfinger.y * static_cast<float>(window_.y)));
+    fingers_.up(e.tfinger.fingerId, toPixels(e.tfinger.x * static_cast<float>(window_.x),
+                                             e.tfinger.y * static_cast<float>(window_.y)));
     break;
   case SDL_CONTROLLERDEVICEADDED:
     if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
@@ -235,22 +219,7 @@ void InputMapper::update(InputState& out, float dt) {
   // shows as the head's view.
   out.gyro = realGyro_ ? attitude_ : attitudeShowing(eulerToQuat(Vec3(pitch_, yaw_, 0.0f)));
 
-  out.touches.clear();
-  for (auto it = fingers_.begin(); it != fingers_.end();) {
-    Finger& f = it->second;
-    TouchPhase phase = f.began   ? TouchPhase::Began
-                       : f.ended ? TouchPhase::Ended
-                       : f.moved ? TouchPhase::Moved
-                                 : TouchPhase::Stationary;
-    out.touches.push_back({f.position, phase});
-    // A finger that went down and up within one frame ends on the next.
-    if (phase == TouchPhase::Ended) {
-      it = fingers_.erase(it);
-      continue;
-    }
-    f.began = f.moved = false;
-    ++it;
-  }
+  fingers_.frame(out.touches);
 }
 
 } // namespace velora::desktop

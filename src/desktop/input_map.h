@@ -18,6 +18,7 @@
 #include <SDL2/SDL.h>
 
 #include "desktop/prompts.h"
+#include "platform/fingers.h"
 #include "platform/input.h"
 
 namespace velora::desktop {
@@ -46,14 +47,7 @@ public:
   InputKind inUse() const { return inUse_; }
 
 private:
-  struct Finger {
-    glm::vec2 position{0.0f};
-    bool began = true, moved = false, ended = false;
-  };
   glm::vec2 toPixels(float x, float y) const;
-  void fingerDown(SDL_FingerID id, glm::vec2 p);
-  void fingerMove(SDL_FingerID id, glm::vec2 p);
-  void fingerUp(SDL_FingerID id, glm::vec2 p);
   void noteInUse(const SDL_Event& event);
 
   InputOptions options_;
@@ -65,7 +59,7 @@ private:
   glm::vec2 pointer_{0.0f};
   bool button0_ = false, rightHeld_ = false;
   float mouseDx_ = 0.0f;
-  std::map<SDL_FingerID, Finger> fingers_;
+  Fingers fingers_;
   std::vector<SDL_GameController*> controllers_;
   // Emulated and real sensors.
   bool keyA_ = false, keyD_ = false;

@@ -112,7 +112,7 @@ void WebInput::releaseAll() {
   button0_ = rightHeld_ = button0Down_ = false;
   pointerFinger_ = -1;
   keyA_ = keyD_ = false;
-  for (auto& [id, f] : fingers_) f.ended = true;
+  fingers_.liftAll();
 }
 
 bool WebInput::takeHelpToggle() { return std::exchange(help_, false); }
@@ -167,7 +167,7 @@ bool WebInput::touchEvent(int type, const EmscriptenTouchEvent& e) {
     if (!t.isChanged) continue;
     const glm::vec2 p = toPixels(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-      fingers_[t.identifier] = Finger{p, true, false, false};
+      fingers_.down(t.identifier, p);
       if (pointerFinger_ < 0) {
         pointerFinger_ = t.identifier;
         button0_ = button0Down_ = true;
@@ -175,14 +175,11 @@ bool WebInput::touchEvent(int type, const EmscriptenTouchEvent& e) {
       }
       continue;
     }
-    auto it = fingers_.find(t.identifier);
-    if (it == fingers_.end()) continue;
-    it->second.position = p;
+    const bool known =
+        type == EMSCRIPTEN_EVENT_TOUCHMOVE ? fingers_.move(t.identifier, p) : fingers_.up(t.identifier, p);
+    if (!known) continue;
     if (t.identifier == pointerFinger_) pointer_ = p;
-    if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-      it->second.moved = true;
-    } else {
-      it->second.ended = true;
+    if (type != EMSCRIPTEN_EVENT_TOUCHMOVE) {
       if (t.identifier == pointerFinger_) {
         pointerFinger_ = -1;
         button0_ = false;
@@ -264,22 +261,7 @@ void WebInput::update(InputState& out, float dt) {
     out.accel = Vec3(stickX_ != 0.0f ? stickX_ : tilt_, 0.0f, 0.0f);
   out.gyro = realGyro_ ? attitude_ : eulerToQuat(Vec3(pitch_, yaw_, 0.0f));
 
-  out.touches.clear();
-  for (auto it = fingers_.begin(); it != fingers_.end();) {
-    Finger& f = it->second;
-    const TouchPhase phase = f.began   ? TouchPhase::Began
-                             : f.ended ? TouchPhase::Ended
-                             : f.moved ? TouchPhase::Moved
-                                       : TouchPhase::Stationary;
-    out.touches.push_back({f.position, phase});
-    // A finger that went down and up within one frame ends on the next.
-    if (phase == TouchPhase::Ended) {
-      it = fingers_.erase(it);
-      continue;
-    }
-    f.began = f.moved = false;
-    ++it;
-  }
+  fingers_.frame(out.touches);
 }
 
 } // namespace velora::web

@@ -17,6 +17,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/fingers.h"
 #include "platform/input.h"
 
 struct EmscriptenKeyboardEvent;
@@ -52,10 +53,6 @@ public:
   void orientationEvent(double alpha, double beta, double gamma);
 
 private:
-  struct Finger {
-    glm::vec2 position{0.0f};
-    bool began = true, moved = false, ended = false;
-  };
   glm::vec2 toPixels(double x, double y) const;
   void pollGamepads();
 
@@ -71,7 +68,7 @@ private:
   bool button0Down_ = false;
   long pointerFinger_ = -1; // the finger that is the pointer, -1 none
   float mouseDx_ = 0.0f;
-  std::map<long, Finger> fingers_;
+  Fingers fingers_;
   bool help_ = false;
   // Sensors: real ones once they report, else emulated.
   bool keyA_ = false, keyD_ = false;

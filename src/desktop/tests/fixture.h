@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 
+#include "components.h"
 #include "desktop/game.h"
 #include "desktop/screenshot.h"
 #include "platform/registry.h"
@@ -51,6 +53,20 @@ protected:
     std::string error;
     ASSERT_TRUE(game->init(error)) << error;
     game->loadScene("test");
+    step();
+  }
+  // Starts the game in one of its own scenes, with the store holding `stored`.
+  void startOwn(const std::string& scene, const std::map<std::string, float>& stored = {}) {
+    registerGameComponents(registry);
+    scenes->loadGameAssets(VELORA_ASSETS_DIR);
+    GameOptions go;
+    go.memoryStore = true;
+    go.audio = false;
+    game = std::make_unique<Game>(window, *scenes, go);
+    std::string error;
+    ASSERT_TRUE(game->init(error)) << error;
+    for (const auto& [key, value] : stored) game->engine().prefs().set(key, value);
+    game->loadScene(scene);
     step();
   }
   void step(int frames = 1) {

@@ -10,18 +10,7 @@ namespace {
 
 class Focus : public DesktopTest {
 protected:
-  void startGame(const std::string& scene) {
-    registerGameComponents(registry);
-    scenes->loadGameAssets(VELORA_ASSETS_DIR);
-    GameOptions go;
-    go.memoryStore = true;
-    go.audio = false;
-    game = std::make_unique<Game>(window, *scenes, go);
-    std::string error;
-    ASSERT_TRUE(game->init(error)) << error;
-    game->loadScene(scene);
-    step();
-  }
+  void startGame(const std::string& scene) { startOwn(scene); }
   Engine& engine() { return game->engine(); }
   std::string focused() {
     const GameObject* o = engine().world().get(game->focus().focus());

@@ -8,18 +8,7 @@ namespace {
 
 class Menus : public DesktopTest {
 protected:
-  void startGame(const std::string& scene) {
-    registerGameComponents(registry);
-    scenes->loadGameAssets(VELORA_ASSETS_DIR);
-    GameOptions go;
-    go.memoryStore = true;
-    go.audio = false;
-    game = std::make_unique<Game>(window, *scenes, go);
-    std::string error;
-    ASSERT_TRUE(game->init(error)) << error;
-    game->loadScene(scene);
-    step();
-  }
+  void startGame(const std::string& scene) { startOwn(scene); }
   Engine& engine() { return game->engine(); }
 };
 

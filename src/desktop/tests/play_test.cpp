@@ -12,17 +12,7 @@ namespace {
 struct PlayScene : DesktopTest {
   // Starts the game in one of its own scenes, with the store holding `stored`.
   void play(const std::string& scene, const std::map<std::string, float>& stored = {}) {
-    registerGameComponents(registry);
-    scenes->loadGameAssets(VELORA_ASSETS_DIR);
-    GameOptions go;
-    go.memoryStore = true;
-    go.audio = false;
-    game = std::make_unique<Game>(window, *scenes, go);
-    std::string error;
-    ASSERT_TRUE(game->init(error)) << error;
-    for (const auto& [key, value] : stored) game->engine().prefs().set(key, value);
-    game->loadScene(scene);
-    step();
+    startOwn(scene, stored);
   }
   ObjRef find(const std::string& name) { return game->engine().find(name); }
   void key(SDL_Scancode code, bool down) {
