@@ -46,19 +46,15 @@ protected:
   // Starts the game in a scene made of these objects (a JSON array).
   void start(const std::string& objects) {
     scenes->addScene("test", Json::parse(R"({"objects": )" + objects + "}"), "test");
-    GameOptions go;
-    go.memoryStore = true;
-    go.audio = false;
-    game = std::make_unique<Game>(window, *scenes, go);
-    std::string error;
-    ASSERT_TRUE(game->init(error)) << error;
-    game->loadScene("test");
-    step();
+    launch("test");
   }
   // Starts the game in one of its own scenes, with the store holding `stored`.
   void startOwn(const std::string& scene, const std::map<std::string, float>& stored = {}) {
     registerGameComponents(registry);
     scenes->loadGameAssets(VELORA_ASSETS_DIR);
+    launch(scene, stored);
+  }
+  void launch(const std::string& scene, const std::map<std::string, float>& stored = {}) {
     GameOptions go;
     go.memoryStore = true;
     go.audio = false;
