@@ -165,5 +165,41 @@ TEST_F(StoreFaults, ARealDiskThatFillsUp) {
   ::umount2(disk.c_str(), MNT_DETACH);
 }
 
+// A directory that really goes read-only: the kernel refuses to remount one
+// while files on it are open for writing, so the store closes first (as at a
+// quit, or between the saves of a game that closes its file) and reopens on a
+// read-only bind mount of the same directory.
+TEST_F(StoreFaults, ARealDirectoryGoneReadOnlyWhileTheStoreIsClosed) {
+  const std::string data = dir + "/data", view = dir + "/view";
+  fs::create_directories(data);
+  fs::create_directories(view);
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount(data.c_str(), view.c_str(), nullptr, MS_BIND, nullptr) != 0)
+    GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
+  const std::string at = storePath(view);
+  auto store = open(at);
+  store->set("coinsA", 500.0f);
+  ASSERT_TRUE(store->save());
+  store->close();
+
+  ASSERT_EQ(::mount(nullptr, view.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
+      << std::strerror(errno);
+  store->set("coinsA", 300.0f);
+  EXPECT_FALSE(store->save());
+  EXPECT_FALSE(store->save());
+  EXPECT_EQ(mentions(at), 1) << "reported once";
+  EXPECT_EQ(store->get("coinsA"), 300.0f);
+
+  ASSERT_EQ(::mount(nullptr, view.c_str(), nullptr, MS_REMOUNT | MS_BIND, nullptr), 0)
+      << std::strerror(errno);
+  EXPECT_TRUE(store->save());
+  store.reset();
+  messages.clear();
+  EXPECT_EQ(open(at)->get("coinsA"), 300.0f);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_FALSE(movedAside(data));
+  ::umount2(view.c_str(), MNT_DETACH);
+}
+
 } // namespace
 } // namespace velora
