@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts Velora. With no display it plays a headless demo
-# run through velora-sim instead. Extra arguments go to the game.
+# Sets up, builds and starts Velora. With no display, the autopilot flies one
+# run of the play scene headless: velora-sim tells how the run went, and the
+# desktop game draws a screenshot of the same run offscreen. Extra arguments
+# go to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,5 +11,20 @@ cmake --build build --parallel
 if [ -x build/src/desktop/velora ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
   exec build/src/desktop/velora "$@"
 fi
-echo "No display: playing the headless demo run (assets/demo/demo_run.json)." >&2
-exec build/velora-sim assets/demo/demo_run.json
+
+demo=assets/demo/demo_run.json
+echo "No display: the autopilot flies one run of the play scene ($demo)."
+build/velora-sim --summary "$demo"
+if [ -x build/src/desktop/velora ]; then
+  # The demo's seed and a physics step per frame: the same run, drawn 20 s in.
+  seed=$(sed -n 's/.*"seed": *\([0-9]*\).*/\1/p' "$demo")
+  shot=build/demo_run.png
+  data=$(mktemp -d)
+  if SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy build/src/desktop/velora --autopilot --seed "$seed" \
+      --frames 1200 --mute --data-dir "$data" --screenshot "$shot" 2>"$data/log"; then
+    echo "  A screenshot of the run, 20 s in: $shot"
+  else
+    echo "  No screenshot: $(grep '^velora:' "$data/log" | tail -n 1)" >&2
+  fi
+  rm -rf "$data"
+fi

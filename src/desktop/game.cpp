@@ -297,6 +297,7 @@ void Game::step(float dt) {
   input_.setSizes(window_.size(), window_.drawable());
   input_.update(engine_->wantedInput, dt);
   engine_->wantedInput.remote = engine_->wantedInput.remote || focus_.remoteHeld();
+  if (options_.autopilot) pilot_.drive(*engine_, engine_->wantedInput);
 
   const bool covered = ads_.fullScreen();
   if (recording_) recording_->beforeFrame(*engine_, dt);

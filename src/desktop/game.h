@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "autopilot/autopilot.h"
 #include "desktop/ads.h"
 #include "desktop/focus.h"
 #include "desktop/frame_overlay.h"
@@ -39,7 +40,8 @@ struct GameOptions {
   PlayerSettings settings;     // the player's volumes and what F3 shows at start
   std::string settingsFile;    // where shutdown() keeps what the player changed; "" for nowhere
   std::string
-      gameSettingsFile; // ad ids and the echo target; "" for the game's settings file (settingsFile())
+      gameSettingsFile;   // ad ids and the echo target; "" for the game's settings file (settingsFile())
+  bool autopilot = false; // the autopilot steers and opens the start gate
 };
 
 // Whether a frame of this engine is drawn side by side for a headset: always
@@ -113,6 +115,7 @@ private:
   std::unique_ptr<Engine> engine_;
   InputMapper input_;
   FocusNavigator focus_;
+  autopilot::Autopilot pilot_;
   Renderer renderer_;
   std::string start_;
   std::unique_ptr<sim::Recording> recording_;

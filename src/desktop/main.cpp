@@ -25,6 +25,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr const char* kPlayScene = "Game"; // where the autopilot starts
+
 struct Options {
   bool windowed = false, fullscreen = false;
   std::string dataDir, scene, screenshot, controllerDb, assetsDir, record, replay;
@@ -33,6 +35,7 @@ struct Options {
   glm::ivec2 size{1280, 720};
   bool sizeGiven = false;
   bool touchFromMouse = false, stereo = false, mute = false, debugAds = false, noVsync = false;
+  bool autopilot = false;
 };
 
 // A whole decimal number: digits only, nothing before or after (CLI11's own
@@ -74,7 +77,7 @@ int flushStdout(int code) {
 
 std::string noDisplay(const std::string& assets) {
   return "velora: to play without a display, run the headless demo: scripts/play.sh, or\n"
-         "  velora-sim " +
+         "  velora-sim --summary " +
          assets +
          "/demo/demo_run.json\n"
          "velora: to draw offscreen and exit: --screenshot FILE [--frames N], or --frames N\n";
@@ -131,6 +134,7 @@ int run(const Options& o, Clock::time_point launched) {
   }
   desktop::addShowcase(scenes);
   std::string start = o.scene;
+  if (start.empty() && o.autopilot) start = kPlayScene;
   if (start.empty()) start = scenes.build.empty() ? desktop::kShowcaseScene : scenes.build.front();
   if (!scenes.scene(start)) {
     std::cerr << "velora: --scene: no scene named \"" << start << "\"; the scenes are:";
@@ -176,6 +180,7 @@ int run(const Options& o, Clock::time_point launched) {
   go.controllerDb = o.controllerDb;
   go.settings = settings;
   go.settingsFile = settingsFile;
+  go.autopilot = o.autopilot;
   desktop::Game game(window, scenes, go);
   if (!game.init(error)) {
     std::cerr << "velora: " << error << "\n";
@@ -273,6 +278,9 @@ int main(int argc, char** argv) {
   app.add_flag("--debug-ads", o.debugAds, "F5 banners, F6 interstitial, F7 rewarded video, F8 video ad");
   app.add_option("--controller-db", o.controllerDb, "A game controller mapping file (gamecontrollerdb.txt)");
   app.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
+  app.add_flag("--autopilot", o.autopilot,
+               "The autopilot plays (the arrow keys and the remote button); starts in the play scene "
+               "unless --scene says otherwise");
   app.get_formatter()->column_width(34);
   app.failure_message([](const CLI::App*, const CLI::Error& e) {
     return std::string("velora: ") + e.what() + "\nvelora: see velora --help\n";

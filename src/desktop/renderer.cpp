@@ -85,7 +85,9 @@ uniform vec2 uFog;
 out vec4 frag;
 void main() {
   vec3 n = normalize(vNormal);
-  vec3 toEye = normalize(uCamPos - vWorld);
+  vec3 eye = uCamPos - vWorld;
+  float distance = length(eye);
+  vec3 toEye = eye / distance;
   if (dot(n, toEye) < 0.0) n = -n;
   // The procedural texture: a soft checker with fine lines, moved by the
   // main texture offset.
@@ -95,10 +97,11 @@ void main() {
   float pattern = 0.86 + 0.10 * mod(cell.x + cell.y, 2.0) + 0.10 * line;
   vec3 base = vColor.rgb * pattern;
   float diffuse = max(dot(n, uLightDir), 0.0);
-  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+  float edge = 1.0 - max(dot(n, toEye), 0.0);
+  float rim = edge * edge * edge; // pow() is dear on a software renderer
   vec3 lit = base * (uAmbient + 0.75 * diffuse) + vColor.rgb * rim * 0.25;
   lit = mix(lit, vColor.rgb, vEmit);
-  float fog = clamp((length(vWorld - uCamPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+  float fog = clamp((distance - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
   frag = vec4(mix(lit, sky(), fog), vColor.a);
 }
 )";
@@ -106,7 +109,7 @@ void main() {
 const char* kSkyVs = R"(
 void main() {
   vec2 p = vec2(float(gl_VertexID & 1) * 4.0 - 1.0, float(gl_VertexID & 2) * 2.0 - 1.0);
-  gl_Position = vec4(p, 0.999, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -240,13 +243,17 @@ struct Renderer::Impl {
   std::vector<Mesh> meshes;
   std::unordered_map<std::string, int> meshByName;
   // Scratch, kept between frames to avoid allocations.
-  std::vector<std::pair<int, Instance>> opaque;
   struct Clear {
     int mesh;
-    float depth;
+    float depth; // along the view
     Instance instance;
   };
-  std::vector<Clear> transparent;
+  std::vector<Clear> opaque, transparent;
+  struct Batch {
+    std::size_t begin, end; // of opaque
+    float depth;            // its nearest
+  };
+  std::vector<Batch> batches;
   std::vector<Instance> batch;
   std::vector<TextVertex> worldText, screenText, overlay;
   std::vector<GlyphQuad> glyphs;
@@ -469,16 +476,7 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
   const RenderSettings& look = engine.renderSettings();
   const glm::vec2 fog(look.fogStart, std::max(look.fogEnd, look.fogStart + 1e-3f));
 
-  // Sky.
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_BLEND);
   const glm::vec4 viewport(vp);
-  glUseProgram(d.skyProgram);
-  glUniform4fv(d.skyViewport, 1, glm::value_ptr(viewport));
-  glBindVertexArray(d.skyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.drawCalls;
 
   // Gather what to draw.
   d.opaque.clear();
@@ -493,12 +491,11 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
     const int mesh = meshIndex(r.mesh);
     if (mesh < 0) continue;
     Instance in{world.localToWorld(id), r.color, r.textureOffset};
-    if (r.color.w >= 0.999f) {
-      d.opaque.emplace_back(mesh, in);
-    } else if (r.color.w > 0.0f) {
-      const glm::vec4 c = cam.view * in.model[3];
-      d.transparent.push_back({mesh, c.z, in});
-    }
+    const float depth = (cam.view * in.model[3]).z;
+    if (r.color.w >= 0.999f)
+      d.opaque.push_back({mesh, depth, in});
+    else if (r.color.w > 0.0f)
+      d.transparent.push_back({mesh, depth, in});
   }
   for (ObjectId id : engine.labelled()) {
     const GameObject* o = world.get(id);
@@ -530,22 +527,42 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
 
   // Opaque: one instanced draw per mesh. Both faces are drawn (flat quads
   // and scaled-to-mirror objects stay visible); the depth test hides the rest.
+  // The meshes go nearest first, and so do the instances of each, so that
+  // what is hidden fails the depth test before it is shaded: on a software
+  // renderer shading is most of a frame.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  std::stable_sort(d.opaque.begin(), d.opaque.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (std::size_t i = 0; i < d.opaque.size();) {
-    std::size_t j = i;
-    d.batch.clear();
-    while (j < d.opaque.size() && d.opaque[j].first == d.opaque[i].first)
-      d.batch.push_back(d.opaque[j++].second);
-    drawInstances(d.meshes[static_cast<std::size_t>(d.opaque[i].first)], d.batch.data(),
-                  static_cast<int>(d.batch.size()));
-    i = j;
+  std::sort(d.opaque.begin(), d.opaque.end(), [](const Impl::Clear& a, const Impl::Clear& b) {
+    return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
+  });
+  d.batches.clear();
+  for (std::size_t i = 0, j = 0; i < d.opaque.size(); i = j) {
+    while (j < d.opaque.size() && d.opaque[j].mesh == d.opaque[i].mesh) ++j;
+    d.batches.push_back({i, j, d.opaque[i].depth});
   }
+  std::sort(d.batches.begin(), d.batches.end(),
+            [](const Impl::Batch& a, const Impl::Batch& b) { return a.depth < b.depth; });
+  for (const Impl::Batch& b : d.batches) {
+    d.batch.clear();
+    for (std::size_t i = b.begin; i < b.end; ++i) d.batch.push_back(d.opaque[i].instance);
+    drawInstances(d.meshes[static_cast<std::size_t>(d.opaque[b.begin].mesh)], d.batch.data(),
+                  static_cast<int>(d.batch.size()));
+  }
+
+  // Sky: behind everything, only where nothing opaque was drawn (it lies on
+  // the far plane, and the depth buffer was cleared to it).
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glUseProgram(d.skyProgram);
+  glUniform4fv(d.skyViewport, 1, glm::value_ptr(viewport));
+  glBindVertexArray(d.skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthFunc(GL_LESS);
+  glUseProgram(d.meshProgram);
 
   // Transparent: back to front, consecutive runs of one mesh in one draw.
   glEnable(GL_BLEND);

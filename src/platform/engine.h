@@ -105,6 +105,8 @@ public:
   // what a front-end draws.
   const std::vector<ObjectId>& rendered() const { return rendered_; }
   const std::vector<ObjectId>& labelled() const { return labelled_; }
+  // Objects with a collider, in scene order: what lies in the way.
+  const std::vector<ObjectId>& colliders() const { return colliders_; }
   const World& world() const { return world_; }
   ObjRef ref(ObjectId id) { return ObjRef(this, id); }
   ObjRef find(const std::string& name) { return ref(world_.find(name)); }

@@ -32,7 +32,7 @@ const char* adPositionName(AdPosition p) {
 
 void HeadlessAudio::play(ObjectId emitter, const std::string& objectName, const std::string& clip,
                          bool loop) {
-  plays.push_back(objectName + ":" + clip);
+  if (keepPlays) plays.push_back(objectName + ":" + clip);
   sounding_[emitter.key()] = emitter;
   if (speaker) speaker->play(emitter, objectName, clip, loop);
 }

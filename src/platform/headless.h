@@ -21,6 +21,7 @@ public:
   // Also hears every start, stop and master change, e.g. to sound them; what
   // the game reads stays headless (a clip never ends).
   AudioOut* speaker = nullptr;
+  bool keepPlays = true; // off: plays are not recorded (nobody reads them)
   // A restart: nothing sounds any more.
   void newProcess();
 

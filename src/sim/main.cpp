@@ -12,7 +12,7 @@
 namespace {
 
 const char* kUsage = "usage: velora-sim FILE...\n"
-                     "       velora-sim --assets-dir DIR FILE...\n"
+                     "       velora-sim [--assets-dir DIR] [--summary] FILE...\n"
                      "       velora-sim --list-components\n"
                      "       velora-sim --list-fields\n"
                      "       velora-sim --help | --version\n";
@@ -31,11 +31,20 @@ int main(int argc, char** argv) {
   velora::ComponentRegistry registry;
   velora::registerGameComponents(registry);
   std::vector<std::string> args(argv + 1, argv + argc);
-  // --assets-dir DIR (or --assets-dir=DIR) before the files: where the game's
-  // own scenes and resources are (default: src/platform/assets.h).
+  // Options before the files, in any order: --assets-dir DIR (or
+  // --assets-dir=DIR), where the game's own scenes and resources are (default:
+  // src/platform/assets.h); --summary.
   std::string assetsDir;
-  bool assetsDirGiven = false;
-  while (!args.empty() && (args[0] == "--assets-dir" || args[0].rfind("--assets-dir=", 0) == 0)) {
+  bool summary = false;
+  bool optionGiven = false;
+  while (!args.empty() &&
+         (args[0] == "--assets-dir" || args[0].rfind("--assets-dir=", 0) == 0 || args[0] == "--summary")) {
+    optionGiven = true;
+    if (args[0] == "--summary") {
+      summary = true;
+      args.erase(args.begin());
+      continue;
+    }
     if (args[0] == "--assets-dir") {
       if (args.size() > 1) assetsDir = args[1];
       args.erase(args.begin());
@@ -47,9 +56,8 @@ int main(int argc, char** argv) {
       std::cerr << "velora-sim: --assets-dir: expected a directory\n" << kUsage;
       return 2;
     }
-    assetsDirGiven = true;
   }
-  if (assetsDirGiven && args.empty()) {
+  if (optionGiven && args.empty()) {
     std::cerr << kUsage;
     return 2;
   }
@@ -58,7 +66,10 @@ int main(int argc, char** argv) {
               << "Runs scenario files headless; exit 0 when every expectation held, 1 when one\n"
                  "failed, 2 when a file is invalid, the game's assets are missing or the command\n"
                  "line is wrong. The game's own scenes come from --assets-dir, else $VELORA_ASSETS_DIR,\n"
-                 "else beside the program (../share/velora when installed).\n";
+                 "else beside the program (../share/velora when installed).\n"
+                 "--summary: after each file, tell in words how its runs of the play scene went\n"
+                 "(score, distance, coins, level, how each ended, frames per second); the game's\n"
+                 "debug log is not echoed.\n";
     return flushStdout(0);
   }
   if (args.size() == 1 && args[0] == "--version") {
@@ -92,7 +103,9 @@ int main(int argc, char** argv) {
     if (file == "--") continue;
     try {
       velora::sim::Scenario scenario(file, registry, assets.dir);
-      if (scenario.run() > 0) status = std::max(status, 1);
+      velora::sim::RunLog runs;
+      if (scenario.run({}, summary ? &runs : nullptr) > 0) status = std::max(status, 1);
+      if (summary) runs.write(std::cout, file);
     } catch (const velora::sim::InvalidScenario& e) {
       std::cerr << e.what() << "\n";
       status = 2;

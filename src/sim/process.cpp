@@ -10,7 +10,8 @@ Process::Process(const SceneLibrary& scenes, const std::map<std::string, float>&
                  float physicsStep, std::uint64_t physicsSteps)
     : scenes_(scenes), random_(random), physicsStep_(physicsStep), stepsLeft_(physicsSteps),
       storage_(makeStorage(stored)) {
-  log.setSink([](const std::string& line) { std::cerr << "log: " << line << "\n"; });
+  // One write a line: the course logs twice a frame.
+  log.setSink([](const std::string& line) { std::cerr << ("log: " + line + "\n"); });
 }
 
 Process::~Process() {
@@ -27,11 +28,14 @@ void Process::start() {
   engine_->physicsStep = physicsStep_;
   engine_->physicsStepsLeft = stepsLeft_;
   engine_->failOnLimits = true;
+  pilot_.forget();
 }
 
 void Process::frame(const InputState& input, float dt) {
   engine_->wantedInput = input;
+  if (autopilot) pilot_.drive(*engine_, engine_->wantedInput);
   engine_->frame(dt);
+  if (runLog) runLog->observe(*engine_);
   if (viewer_.frameDone) viewer_.frameDone(*engine_, dt);
 }
 

@@ -7,9 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "autopilot/autopilot.h"
 #include "platform/engine.h"
 #include "platform/headless.h"
 #include "platform/random.h"
+#include "sim/runs.h"
 #include "sim/storage.h"
 
 namespace velora::sim {
@@ -42,11 +44,16 @@ public:
   // The process quits normally, saving the store.
   void quitCleanly();
 
-  // One frame of `dt` unscaled seconds with `input` held.
+  // One frame of `dt` with the scenario's input, and the autopilot's on top
+  // of it while the autopilot flies.
   void frame(const InputState& input, float dt);
 
   Engine& engine() { return *engine_; }
   PrefStore& prefs() { return *prefs_; }
+  // The autopilot plays through the input; it goes on playing after a restart.
+  bool autopilot = false;
+  // Told of every frame, when set.
+  RunLog* runLog = nullptr;
 
 private:
   const SceneLibrary& scenes_;
@@ -57,6 +64,7 @@ private:
   std::unique_ptr<Storage> storage_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<Engine> engine_;
+  velora::autopilot::Autopilot pilot_;
 };
 
 } // namespace velora::sim

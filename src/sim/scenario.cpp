@@ -61,7 +61,7 @@ void Scenario::invalid(const std::string& where, const std::string& what) const 
 
 void Scenario::parse(const JsonReader& root) {
   root.onlyKeys({"scenes", "build", "start", "frame_time", "physics_step", "seed", "random", "prefs", "set",
-                 "steps", "description"});
+                 "steps", "description", "autopilot"});
 
   scenes_ = std::make_unique<SceneLibrary>(registry_);
   try {
@@ -98,6 +98,7 @@ void Scenario::parse(const JsonReader& root) {
     seed_ = s.is_number_unsigned() ? static_cast<std::uint32_t>(s.get<std::uint64_t>())
                                    : static_cast<std::uint32_t>(s.get<std::int64_t>());
   }
+  if (root.has("autopilot")) autopilot_ = root["autopilot"].boolean();
   if (root.has("random"))
     root["random"].eachElement([&](std::size_t, const JsonReader& r) { random_.push_back(r.real()); });
   if (root.has("prefs"))
@@ -112,23 +113,32 @@ void Scenario::parse(const JsonReader& root) {
     });
   if (!root.has("steps") || !root["steps"].json().is_array())
     invalid("steps", "an array of steps is required");
-  const ScenarioContext context{*scenes_, start_, frameTime_};
+  const ScenarioContext context{*scenes_, start_, frameTime_, &reads_};
   std::int64_t frames = 0;
   root["steps"].eachElement([&](std::size_t i, const JsonReader& s) {
     const JsonReader step(s.json(), s.where() + " (step " + std::to_string(i + 1) + ")");
     steps_.push_back(readStep(step, context));
-    if (step.has("frames") && (frames += step["frames"].whole()) > limits_.frames)
+    // An "until" step may run all of its "at_most" frames.
+    const char* length = step.has("until") ? "at_most" : "frames";
+    if (step.has(length) && (frames += step[length].whole()) > limits_.frames)
       step.fail("the steps run more than " + std::to_string(limits_.frames) +
                 " frames in all (the limit of a run)");
   });
 }
 
-int Scenario::run(const Viewer& viewer) {
+int Scenario::run(const Viewer& viewer, RunLog* runs) {
   Random random(seed_);
   random.script(std::deque<double>(random_.begin(), random_.end()));
   Process proc(*scenes_, prefs_, random, physicsStep_, limits_.physicsSteps);
   proc.show(viewer);
+  // The log and the plays grow with every frame; they are kept only when a
+  // step reads them.
+  proc.log.keepLines(reads_.log);
+  proc.audio.keepPlays = reads_.plays;
+  proc.runLog = runs;
+  if (runs) proc.log.setSink({});
   proc.start();
+  proc.autopilot = autopilot_;
   for (const auto& [path, value] : set_) writePath(path, value, proc);
   proc.engine().loadScene(start_);
 
@@ -148,6 +158,7 @@ int Scenario::run(const Viewer& viewer) {
       invalid("step " + std::to_string(i + 1), e.what());
     }
   }
+  if (runs) runs->finish(proc.engine());
   return failures;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/scene.h"
 #include "sim/paths.h"
 #include "sim/process.h"
+#include "sim/runs.h"
 #include "sim/verbs.h"
 
 namespace velora::sim {
@@ -42,8 +43,9 @@ public:
   ~Scenario();
   // Runs it; returns the number of failed expectations. Throws InvalidScenario
   // for what only running can find (a scripted draw out of range). A viewer
-  // may show the run as it goes.
-  int run(const Viewer& viewer = {});
+  // may show the run as it goes. With `runs`, the runs of the play scene are
+  // told to it, and the debug log is not echoed.
+  int run(const Viewer& viewer = {}, RunLog* runs = nullptr);
 
 private:
   void check(const Json& root);
@@ -59,10 +61,12 @@ private:
   float frameTime_ = 1.0f / 60.0f;
   float physicsStep_ = 0.02f;
   std::uint32_t seed_ = 1;
+  bool autopilot_ = false;
   std::vector<double> random_;
   std::map<std::string, float> prefs_;
   std::vector<std::pair<Path, nlohmann::json>> set_;
   std::vector<StepAction> steps_;
+  RecordsRead reads_;
 };
 
 } // namespace velora::sim

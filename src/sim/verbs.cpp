@@ -37,12 +37,19 @@ struct StepSource {
       name.fail("unknown scene " + excerpt(name.json()));
     return name.text();
   }
+  // A path, noting which records it reads.
+  Path read(const std::string& text, const JsonReader& at) const {
+    Path p = parsePath(text, scenario.scenes, at);
+    if (p.kind == Path::Kind::Log) scenario.reads->log = true;
+    if (p.kind == Path::Kind::Plays) scenario.reads->plays = true;
+    return p;
+  }
   // An object of path -> value, each value checked by `check`.
   template <class Check> std::vector<std::pair<Path, Json>> values(Check check) const {
     if (!value.json().is_object()) expected("an object of path -> value");
     std::vector<std::pair<Path, Json>> out;
     value.eachMember([&](const std::string& key, const JsonReader& v) {
-      Path p = parsePath(key, scenario.scenes, v);
+      Path p = read(key, v);
       check(p, v);
       out.emplace_back(std::move(p), v.json());
     });
@@ -71,6 +78,25 @@ StepAction frames(const StepSource& in) {
   }
   return [n, dt](StepRun& r) {
     for (int f = 0; f < n; ++f) r.process.frame(r.input, dt);
+  };
+}
+
+// Frames until every value holds (checked before each frame), at most
+// "at_most" of them; whether they came to hold is for a later expect to say.
+StepAction until(const StepSource& in) {
+  auto values = in.values([](const Path& p, const JsonReader& v) { checkExpectation(p, v); });
+  if (!in.step.has("at_most")) in.step.fail("an \"until\" step needs \"at_most\": the most frames to run");
+  const JsonReader most = in.step["at_most"];
+  if (!isInt32(most.json()) || most.whole() < 0) most.fail("expected a whole number of frames");
+  const int n = most.whole();
+  const float dt = in.scenario.frameTime;
+  return [values, n, dt](StepRun& r) {
+    auto reached = [&] {
+      for (const auto& [path, expected] : values)
+        if (!holds(expected, readPath(path, r.process))) return false;
+      return true;
+    };
+    for (int f = 0; f < n && !reached(); ++f) r.process.frame(r.input, dt);
   };
 }
 
@@ -134,6 +160,11 @@ StepAction screen(const StepSource& in) {
     if (size[i] <= 0) e.fail("expected a whole number of pixels above 0");
   }
   return [size](StepRun& r) { r.input.screen = size; };
+}
+
+StepAction autopilot(const StepSource& in) {
+  const bool on = flag(in);
+  return [on](StepRun& r) { r.process.autopilot = on; };
 }
 
 StepAction press(const StepSource& in) {
@@ -297,7 +328,7 @@ StepAction print(const StepSource& in) {
   std::vector<Path> paths;
   in.value.eachElement([&](std::size_t, const JsonReader& p) {
     if (!p.json().is_string()) p.fail("expected a path");
-    paths.push_back(parsePath(p.text(), in.scenario.scenes, p));
+    paths.push_back(in.read(p.text(), p));
   });
   return [paths](StepRun& r) {
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
@@ -317,6 +348,7 @@ struct Verb {
 
 const Verb kVerbs[] = {
     {"frames", {"dt"}, frames},
+    {"until", {"at_most"}, until},
     {"key", {"held"}, key},
     {"remote", {}, remote},
     {"pointer", {}, pointer},
@@ -326,6 +358,7 @@ const Verb kVerbs[] = {
     {"gyro", {}, gyro},
     {"touches", {}, touches},
     {"screen", {}, screen},
+    {"autopilot", {}, autopilot},
     {"press", {}, press},
     {"release", {}, release},
     {"contact", {}, contact},

@@ -13,11 +13,19 @@ namespace velora::sim {
 
 class Process;
 
-// What reading a step may use of the scenario read so far.
+// What the steps read back of the runner's records; what no step reads need
+// not be recorded.
+struct RecordsRead {
+  bool log = false;
+  bool plays = false;
+};
+
+// What reading a step may use of the scenario read so far, and what it notes.
 struct ScenarioContext {
   const SceneLibrary& scenes;
   std::string start;
   float frameTime;
+  RecordsRead* reads;
 };
 
 // What a step works on while it runs.
