@@ -50,39 +50,42 @@ void HeadlessAudio::newProcess() {
 }
 bool HeadlessAudio::sounding(ObjectId emitter) const { return sounding_.count(emitter.key()) != 0; }
 
-void HeadlessAds::initialize(const std::string&, const AdProperties&) { calls.push_back("init"); }
+void HeadlessAds::record(std::string call) {
+  if (keepCalls) calls.push_back(std::move(call));
+}
+
+void HeadlessAds::initialize(const std::string&, const AdProperties&) { record("init"); }
 
 int HeadlessAds::attach(AdKind kind, AdHandler handler) {
-  calls.push_back(std::string("attach ") + adKindName(kind));
+  record(std::string("attach ") + adKindName(kind));
   return events_.attach(kind, std::move(handler));
 }
 
 void HeadlessAds::detach(int token) {
-  if (auto kind = events_.detach(token)) calls.push_back(std::string("detach ") + adKindName(*kind));
+  if (auto kind = events_.detach(token)) record(std::string("detach ") + adKindName(*kind));
 }
 
 void HeadlessAds::showBanner(const std::string&, AdSize, AdPosition pos, int, const std::string& name) {
-  calls.push_back(std::string("banner ") + adPositionName(pos) + " " + name);
+  record(std::string("banner ") + adPositionName(pos) + " " + name);
 }
-void HeadlessAds::removeBanner(const std::string& name) { calls.push_back("remove_banner " + name); }
+void HeadlessAds::removeBanner(const std::string& name) { record("remove_banner " + name); }
 void HeadlessAds::showNativeBanner(const std::string&, int w, int h, AdPosition pos, int,
                                    const std::string& name) {
-  calls.push_back("native " + std::to_string(w) + "x" + std::to_string(h) + " " + adPositionName(pos) + " " +
-                  name);
+  record("native " + std::to_string(w) + "x" + std::to_string(h) + " " + adPositionName(pos) + " " + name);
 }
-void HeadlessAds::removeNativeBanner(const std::string& name) { calls.push_back("remove_native " + name); }
-void HeadlessAds::loadInterstitial(const std::string&) { calls.push_back("load_interstitial"); }
+void HeadlessAds::removeNativeBanner(const std::string& name) { record("remove_native " + name); }
+void HeadlessAds::loadInterstitial(const std::string&) { record("load_interstitial"); }
 void HeadlessAds::showInterstitial() {
-  calls.push_back("show_interstitial");
+  record("show_interstitial");
   interstitial = false;
 }
-void HeadlessAds::loadRewardedVideo(const std::string&) { calls.push_back("load_rewarded"); }
+void HeadlessAds::loadRewardedVideo(const std::string&) { record("load_rewarded"); }
 void HeadlessAds::showRewardedVideo() {
-  calls.push_back("show_rewarded");
+  record("show_rewarded");
   rewarded = false;
 }
 void HeadlessAds::show() {
-  calls.push_back("video_show");
+  record("video_show");
   video = false;
 }
 

@@ -58,8 +58,10 @@ public:
 
   bool interstitial = false, rewarded = false, video = false;
   std::vector<std::string> calls;
+  bool keepCalls = true; // off: calls are not recorded (nobody reads them)
 
 private:
+  void record(std::string call);
   AdEvents events_;
 };
 

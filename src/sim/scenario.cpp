@@ -131,10 +131,11 @@ int Scenario::run(const Viewer& viewer, RunLog* runs) {
   random.script(std::deque<double>(random_.begin(), random_.end()));
   Process proc(*scenes_, prefs_, random, physicsStep_, limits_.physicsSteps);
   proc.show(viewer);
-  // The log and the plays grow with every frame; they are kept only when a
-  // step reads them.
+  // The log, the plays and the ad calls grow with every frame or reload; they
+  // are kept only when a step reads them.
   proc.log.keepLines(reads_.log);
   proc.audio.keepPlays = reads_.plays;
+  proc.ads.keepCalls = reads_.adsCalls;
   proc.runLog = runs;
   if (runs) proc.log.setSink({});
   proc.start();

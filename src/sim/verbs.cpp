@@ -42,6 +42,7 @@ struct StepSource {
     Path p = parsePath(text, scenario.scenes, at);
     if (p.kind == Path::Kind::Log) scenario.reads->log = true;
     if (p.kind == Path::Kind::Plays) scenario.reads->plays = true;
+    if (p.kind == Path::Kind::AdsCalls) scenario.reads->adsCalls = true;
     return p;
   }
   // An object of path -> value, each value checked by `check`.

@@ -18,6 +18,7 @@ class Process;
 struct RecordsRead {
   bool log = false;
   bool plays = false;
+  bool adsCalls = false;
 };
 
 // What reading a step may use of the scenario read so far, and what it notes.

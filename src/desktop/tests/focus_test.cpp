@@ -71,6 +71,12 @@ TEST_F(Focus, ArrowsMoveTheHighlightAndEnterPressesIt) {
   EXPECT_EQ(focused(), "next");
   tap(SDL_SCANCODE_DOWN);
   EXPECT_EQ(focused(), "hangarfly");
+  // BACK, the buy button and FLY are one row. The arrow that reaches the buy
+  // button steps back to jet 0, which is owned: the button takes no press,
+  // and the highlight moves on to the nearest one; the next arrow reaches BACK.
+  tap(SDL_SCANCODE_LEFT);
+  EXPECT_EQ(state::selectplayer1.playernummain, 0.0f);
+  EXPECT_EQ(focused(), "hangarfly");
   tap(SDL_SCANCODE_LEFT);
   EXPECT_EQ(focused(), "hangarback");
   pad(SDL_CONTROLLER_BUTTON_A, true);
