@@ -255,6 +255,17 @@ void Game::handle(const SDL_Event& e) {
   input_.handle(e);
 }
 
+// The autopilot closes a full-screen ad as a player would, with Escape, once
+// it has been up for a while; a video is watched to its end first.
+void Game::closeAdAsAutopilot(float dt) {
+  const bool closable =
+      ads_.screen() == DesktopAds::Screen::Interstitial || (ads_.fullScreen() && ads_.countdown() <= 0.0f);
+  adShownFor_ = closable ? adShownFor_ + dt : 0.0f;
+  if (adShownFor_ < kAutopilotAdSeconds) return;
+  ads_.close();
+  adShownFor_ = 0.0f;
+}
+
 void Game::releaseAll() {
   input_.releaseAll();
   focus_.releaseAll(*engine_);
@@ -294,6 +305,7 @@ void Game::step(float dt) {
   while (SDL_PollEvent(&e)) handle(e);
   ads_.advance(dt);
   if (!wasFull && ads_.fullScreen()) releaseAll();
+  if (options_.autopilot) closeAdAsAutopilot(dt);
   input_.setSizes(window_.size(), window_.drawable());
   input_.update(engine_->wantedInput, dt);
   engine_->wantedInput.remote = engine_->wantedInput.remote || focus_.remoteHeld();

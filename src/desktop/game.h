@@ -90,6 +90,7 @@ public:
 private:
   void handle(const SDL_Event& e);
   void releaseAll();
+  void closeAdAsAutopilot(float dt);
   void debugAdKey(SDL_Scancode key);
   void drawHelp(glm::ivec2 size);
   void playerKey(SDL_Scancode key);
@@ -116,6 +117,8 @@ private:
   InputMapper input_;
   FocusNavigator focus_;
   autopilot::Autopilot pilot_;
+  static constexpr float kAutopilotAdSeconds = 1.5f;
+  float adShownFor_ = 0.0f; // how long the autopilot has had a full-screen ad to close
   Renderer renderer_;
   std::string start_;
   std::unique_ptr<sim::Recording> recording_;

@@ -32,6 +32,7 @@ protected:
   std::unique_ptr<SceneLibrary> scenes;
   Window window;
   std::unique_ptr<Game> game;
+  bool autopilot = false; // the game's --autopilot
 
   void SetUp() override {
     counts = {};
@@ -58,6 +59,7 @@ protected:
     GameOptions go;
     go.memoryStore = true;
     go.audio = false;
+    go.autopilot = autopilot;
     game = std::make_unique<Game>(window, *scenes, go);
     std::string error;
     ASSERT_TRUE(game->init(error)) << error;

@@ -1,6 +1,7 @@
 // The game's own play scenes in the desktop front-end: the keys, the emulated
 // tilt and the emulated headset steer them.
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "components.h"
@@ -68,6 +69,28 @@ TEST_F(PlayScene, ArrowKeysRollTheCourseAndTheJetAndTheCameraRideAlong) {
   EXPECT_GT(roll("Cam"), 270.0f);
   EXPECT_LT(roll("Cam"), 300.0f);
   save("play_tilted_left");
+  // Upside down, the floor of the course is overhead: it never comes between
+  // the camera and the jet.
+  key(SDL_SCANCODE_RIGHT, true);
+  for (int i = 0; i < 200 && std::fabs(roll("Cam") - 180.0f) > 2.0f; ++i) step();
+  key(SDL_SCANCODE_RIGHT, false);
+  step();
+  EXPECT_NEAR(roll("Cam"), 180.0f, 3.0f);
+  save("play_upside_down");
+  EXPECT_TRUE(jetInView()) << "upside down";
+}
+
+TEST_F(PlayScene, TheAutopilotClosesAFullScreenAdAsAPlayerWould) {
+  autopilot = true;
+  play("Game");
+  DesktopAds& ads = game->ads();
+  ads.loadInterstitial("unit");
+  for (int i = 0; i < 600 && !ads.interstitialReady(); ++i) step();
+  ads.showInterstitial();
+  step(60);
+  EXPECT_TRUE(ads.fullScreen()) << "it is up for a moment";
+  step(40);
+  EXPECT_FALSE(ads.fullScreen());
 }
 
 TEST_F(PlayScene, TheStoredControlMethodSteersTheRun) {
