@@ -33,6 +33,11 @@ Vec3 screenPosition(const World& world, ObjectId id) {
   return p;
 }
 
+// Lighting, the rim and the fog amount are worked out per vertex: on a
+// software renderer the per-pixel work is most of a frame, and the faces are
+// flat. Per pixel are only the procedural texture (a soft checker with fine
+// lines, moved by the main texture offset) and the fog's blend into the sky.
+// The fog goes by depth along the view, which is exact when interpolated.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -45,77 +50,78 @@ layout(location = 7) in vec4 iM3;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec2 iOffset;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec2 vUv;
-out vec4 vColor;
-out float vEmit;
+uniform vec3 uLightDir;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform vec3 uCamForward;
+uniform vec2 uFog; // start, 1 / (end - start)
+out vec4 vBase;    // what the texture scales; alpha
+out vec4 vGlow;    // what is added unscaled; the fog amount, unclamped
+out vec2 vUv;      // in checker cells
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = transpose(inverse(mat3(m))) * aNormal;
-  vUv = aUv + iOffset;
-  vColor = vec4(aColor.rgb * iColor.rgb, iColor.a);
-  vEmit = aColor.a;
+  // The cofactors: the inverse transpose up to a factor that the
+  // normalisation and the turn towards the eye take out.
+  mat3 r = mat3(m);
+  vec3 n = normalize(mat3(cross(r[1], r[2]), cross(r[2], r[0]), cross(r[0], r[1])) * aNormal);
+  vec3 toEye = normalize(uCamPos - w.xyz);
+  float facing = dot(n, toEye);
+  if (facing < 0.0) {
+    n = -n;
+    facing = -facing;
+  }
+  vec3 color = aColor.rgb * iColor.rgb;
+  float emit = aColor.a;
+  float diffuse = max(dot(n, uLightDir), 0.0);
+  float edge = 1.0 - facing;
+  float rim = edge * edge * edge;
+  vBase = vec4(color * (uAmbient + 0.75 * diffuse) * (1.0 - emit), iColor.a);
+  vGlow = vec4(color * (0.25 * rim * (1.0 - emit) + emit), (dot(w.xyz - uCamPos, uCamForward) - uFog.x) * uFog.y);
+  vUv = (aUv + iOffset) * 4.0;
   gl_Position = uViewProj * w;
 }
 )";
 
+// The sky's colour at a pixel, from the bottom of the viewport to its top.
 const char* kSkyFunc = R"(
-uniform vec3 uSkyTop;
 uniform vec3 uSkyBottom;
-uniform vec4 uViewport;
-vec3 sky() {
-  float t = clamp((gl_FragCoord.y - uViewport.y) / uViewport.w, 0.0, 1.0);
-  return mix(uSkyBottom, uSkyTop, t);
-}
+uniform vec3 uSkyRise; // top minus bottom
+uniform vec2 uSkyLine; // gl_FragCoord.y to 0..1: scale, offset
+vec3 sky() { return uSkyBottom + uSkyRise * (gl_FragCoord.y * uSkyLine.x + uSkyLine.y); }
 )";
 
 const char* kMeshFs = R"(
-in vec3 vNormal;
-in vec3 vWorld;
+in vec4 vBase;
+in vec4 vGlow;
 in vec2 vUv;
-in vec4 vColor;
-in float vEmit;
-uniform vec3 uLightDir;
-uniform vec3 uAmbient;
-uniform vec3 uCamPos;
-uniform vec2 uFog;
 out vec4 frag;
 void main() {
-  vec3 n = normalize(vNormal);
-  vec3 eye = uCamPos - vWorld;
-  float distance = length(eye);
-  vec3 toEye = eye / distance;
-  if (dot(n, toEye) < 0.0) n = -n;
-  // The procedural texture: a soft checker with fine lines, moved by the
-  // main texture offset.
-  vec2 cell = floor(vUv * 4.0);
-  vec2 f = fract(vUv * 4.0);
+  vec2 f = fract(vUv);
+  float checker = fract(dot(vUv - f, vec2(0.5))); // 0 or 0.5
   float line = step(0.94, max(f.x, f.y));
-  float pattern = 0.86 + 0.10 * mod(cell.x + cell.y, 2.0) + 0.10 * line;
-  vec3 base = vColor.rgb * pattern;
-  float diffuse = max(dot(n, uLightDir), 0.0);
-  float edge = 1.0 - max(dot(n, toEye), 0.0);
-  float rim = edge * edge * edge; // pow() is dear on a software renderer
-  vec3 lit = base * (uAmbient + 0.75 * diffuse) + vColor.rgb * rim * 0.25;
-  lit = mix(lit, vColor.rgb, vEmit);
-  float fog = clamp((distance - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-  frag = vec4(mix(lit, sky(), fog), vColor.a);
+  float pattern = 0.86 + 0.2 * checker + 0.1 * line;
+  vec3 lit = vBase.rgb * pattern + vGlow.rgb;
+  frag = vec4(mix(lit, sky(), clamp(vGlow.a, 0.0, 1.0)), vBase.a);
 }
 )";
 
+// The sky: a quad over the viewport with the gradient in its corners.
 const char* kSkyVs = R"(
+uniform vec3 uSkyBottom;
+uniform vec3 uSkyRise;
+out vec3 vSky;
 void main() {
-  vec2 p = vec2(float(gl_VertexID & 1) * 4.0 - 1.0, float(gl_VertexID & 2) * 2.0 - 1.0);
+  vec2 p = vec2(float(gl_VertexID & 1) * 2.0 - 1.0, float(gl_VertexID & 2) - 1.0);
+  vSky = uSkyBottom + uSkyRise * (p.y * 0.5 + 0.5);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(
+in vec3 vSky;
 out vec4 frag;
-void main() { frag = vec4(sky(), 1.0); }
+void main() { frag = vec4(vSky, 1.0); }
 )";
 
 const char* kTextVs = R"(
@@ -231,9 +237,9 @@ struct Renderer::Impl {
   GLuint meshProgram = 0, skyProgram = 0, textProgram = 0;
   // Locations of the uniforms that change per draw; the others are set once.
   struct {
-    GLint viewProj, lightDir, camPos, fog, viewport;
+    GLint viewProj, lightDir, camPos, camForward, fog, skyLine;
   } mesh{};
-  GLint skyViewport = -1, textMvp = -1;
+  GLint textMvp = -1;
   GLuint skyVao = 0;
   GLuint instanceVbo = 0;
   GLsizeiptr instanceCapacity = 0;
@@ -285,21 +291,21 @@ bool Renderer::init(std::string& error) {
   Impl& d = *impl_;
   const std::string head = kShaderPrelude;
   d.meshProgram = program(head + kMeshVs, head + kSkyFunc + kMeshFs, error);
-  d.skyProgram = program(head + kSkyVs, head + kSkyFunc + kSkyFs, error);
+  d.skyProgram = program(head + kSkyVs, head + kSkyFs, error);
   d.textProgram = program(head + kTextVs, head + kTextFs, error);
   if (!error.empty()) return false;
 
   auto at = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
   const GLuint m = d.meshProgram;
-  d.mesh = {at(m, "uViewProj"), at(m, "uLightDir"), at(m, "uCamPos"), at(m, "uFog"), at(m, "uViewport")};
-  d.skyViewport = at(d.skyProgram, "uViewport");
+  d.mesh = {at(m, "uViewProj"),   at(m, "uLightDir"), at(m, "uCamPos"),
+            at(m, "uCamForward"), at(m, "uFog"),      at(m, "uSkyLine")};
   d.textMvp = at(d.textProgram, "uMvp");
   glUseProgram(m);
   glUniform3fv(at(m, "uAmbient"), 1, glm::value_ptr(kAmbient));
   for (GLuint p : {m, d.skyProgram}) {
     glUseProgram(p);
-    glUniform3fv(at(p, "uSkyTop"), 1, glm::value_ptr(kSkyTop));
     glUniform3fv(at(p, "uSkyBottom"), 1, glm::value_ptr(kSkyBottom));
+    glUniform3fv(at(p, "uSkyRise"), 1, glm::value_ptr(kSkyTop - kSkyBottom));
   }
   glUseProgram(d.textProgram);
   glUniform4fv(at(d.textProgram, "uOutlineColor"), 1, glm::value_ptr(kOutline));
@@ -474,9 +480,9 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
   // One light from above and behind the camera.
   const glm::vec3 lightDir = glm::normalize(up * 1.0f - forward * 0.6f + right * 0.3f);
   const RenderSettings& look = engine.renderSettings();
-  const glm::vec2 fog(look.fogStart, std::max(look.fogEnd, look.fogStart + 1e-3f));
-
-  const glm::vec4 viewport(vp);
+  const glm::vec2 fog(look.fogStart, 1.0f / std::max(look.fogEnd - look.fogStart, 1e-3f));
+  const glm::vec2 skyLine(1.0f / static_cast<float>(vp.w),
+                          -static_cast<float>(vp.y) / static_cast<float>(vp.w));
 
   // Gather what to draw.
   d.opaque.clear();
@@ -522,8 +528,9 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
   glUniformMatrix4fv(d.mesh.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniform3fv(d.mesh.lightDir, 1, glm::value_ptr(lightDir));
   glUniform3fv(d.mesh.camPos, 1, glm::value_ptr(cam.position));
+  glUniform3fv(d.mesh.camForward, 1, glm::value_ptr(forward));
   glUniform2fv(d.mesh.fog, 1, glm::value_ptr(fog));
-  glUniform4fv(d.mesh.viewport, 1, glm::value_ptr(viewport));
+  glUniform2fv(d.mesh.skyLine, 1, glm::value_ptr(skyLine));
 
   // Opaque: one instanced draw per mesh. Both faces are drawn (flat quads
   // and scaled-to-mirror objects stay visible); the depth test hides the rest.
@@ -557,9 +564,8 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glUseProgram(d.skyProgram);
-  glUniform4fv(d.skyViewport, 1, glm::value_ptr(viewport));
   glBindVertexArray(d.skyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   ++stats_.drawCalls;
   glDepthFunc(GL_LESS);
   glUseProgram(d.meshProgram);
