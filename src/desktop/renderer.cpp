@@ -37,7 +37,8 @@ Vec3 screenPosition(const World& world, ObjectId id) {
 // software renderer the per-pixel work is most of a frame, and the faces are
 // flat. Per pixel are only the procedural texture (a soft checker with fine
 // lines, moved by the main texture offset) and the fog's blend into the sky.
-// The fog goes by depth along the view, which is exact when interpolated.
+// The fog goes by depth along the view, which is exact when interpolated;
+// what lies wholly nearer than the fog is drawn without the blend.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -102,7 +103,10 @@ void main() {
   float line = step(0.94, max(f.x, f.y));
   float pattern = 0.86 + 0.2 * checker + 0.1 * line;
   vec3 lit = vBase.rgb * pattern + vGlow.rgb;
-  frag = vec4(mix(lit, sky(), clamp(vGlow.a, 0.0, 1.0)), vBase.a);
+#ifdef FOG
+  lit = mix(lit, sky(), clamp(vGlow.a, 0.0, 1.0));
+#endif
+  frag = vec4(lit, vBase.a);
 }
 )";
 
@@ -218,6 +222,7 @@ CameraMatrices cameraMatrices(const Engine& engine, glm::ivec2 size, float eyeOf
 struct Renderer::Mesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
+  float radius = 0.0f; // of a sphere about the origin that holds it
 };
 
 struct Renderer::Instance {
@@ -234,11 +239,13 @@ struct Renderer::TextVertex {
 };
 
 struct Renderer::Impl {
-  GLuint meshProgram = 0, skyProgram = 0, textProgram = 0;
-  // Locations of the uniforms that change per draw; the others are set once.
-  struct {
+  // The mesh program with the fog's blend and without; the locations of the
+  // uniforms that change per eye (the others are set once).
+  struct MeshProgram {
+    GLuint id = 0;
     GLint viewProj, lightDir, camPos, camForward, fog, skyLine;
-  } mesh{};
+  } fogged, unfogged;
+  GLuint skyProgram = 0, textProgram = 0;
   GLint textMvp = -1;
   GLuint skyVao = 0;
   GLuint instanceVbo = 0;
@@ -252,12 +259,14 @@ struct Renderer::Impl {
   struct Clear {
     int mesh;
     float depth; // along the view
+    float reach; // the depth of its farthest point, at most
     Instance instance;
   };
   std::vector<Clear> opaque, transparent;
   struct Batch {
     std::size_t begin, end; // of opaque
     float depth;            // its nearest
+    float reach;            // its farthest
   };
   std::vector<Batch> batches;
   std::vector<Instance> batch;
@@ -269,7 +278,7 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() {
   Impl& d = *impl_;
-  if (!d.meshProgram) return;
+  if (!d.fogged.id) return;
   for (Mesh& m : d.meshes) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
@@ -280,7 +289,8 @@ Renderer::~Renderer() {
   glDeleteVertexArrays(1, &d.textVao);
   glDeleteVertexArrays(1, &d.skyVao);
   glDeleteTextures(1, &d.atlas);
-  glDeleteProgram(d.meshProgram);
+  glDeleteProgram(d.fogged.id);
+  glDeleteProgram(d.unfogged.id);
   glDeleteProgram(d.skyProgram);
   glDeleteProgram(d.textProgram);
 }
@@ -290,19 +300,27 @@ bool Renderer::init(std::string& error) {
   if (!font_) return false;
   Impl& d = *impl_;
   const std::string head = kShaderPrelude;
-  d.meshProgram = program(head + kMeshVs, head + kSkyFunc + kMeshFs, error);
+  d.fogged.id = program(head + kMeshVs, head + "#define FOG 1\n" + kSkyFunc + kMeshFs, error);
+  d.unfogged.id = program(head + kMeshVs, head + kMeshFs, error);
   d.skyProgram = program(head + kSkyVs, head + kSkyFs, error);
   d.textProgram = program(head + kTextVs, head + kTextFs, error);
   if (!error.empty()) return false;
 
   auto at = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-  const GLuint m = d.meshProgram;
-  d.mesh = {at(m, "uViewProj"),   at(m, "uLightDir"), at(m, "uCamPos"),
-            at(m, "uCamForward"), at(m, "uFog"),      at(m, "uSkyLine")};
+  for (Impl::MeshProgram* m : {&d.fogged, &d.unfogged}) {
+    const GLuint p = m->id;
+    *m = {p,
+          at(p, "uViewProj"),
+          at(p, "uLightDir"),
+          at(p, "uCamPos"),
+          at(p, "uCamForward"),
+          at(p, "uFog"),
+          at(p, "uSkyLine")};
+    glUseProgram(p);
+    glUniform3fv(at(p, "uAmbient"), 1, glm::value_ptr(kAmbient));
+  }
   d.textMvp = at(d.textProgram, "uMvp");
-  glUseProgram(m);
-  glUniform3fv(at(m, "uAmbient"), 1, glm::value_ptr(kAmbient));
-  for (GLuint p : {m, d.skyProgram}) {
+  for (GLuint p : {d.fogged.id, d.skyProgram}) {
     glUseProgram(p);
     glUniform3fv(at(p, "uSkyBottom"), 1, glm::value_ptr(kSkyBottom));
     glUniform3fv(at(p, "uSkyRise"), 1, glm::value_ptr(kSkyTop - kSkyBottom));
@@ -380,12 +398,14 @@ int Renderer::meshIndex(const std::string& name) {
   }
   glBindVertexArray(0);
   m.indexCount = static_cast<GLsizei>(data->indices.size());
+  for (const Vertex& v : data->vertices) m.radius = std::max(m.radius, glm::length(v.position));
   d.meshes.push_back(m);
   return d.meshByName[name] = static_cast<int>(d.meshes.size() - 1);
 }
 
-void Renderer::drawInstances(const Mesh& mesh, const Instance* first, int count) {
+void Renderer::drawInstances(const Mesh& mesh, const Instance* first, int count, bool fogged) {
   Impl& d = *impl_;
+  glUseProgram(fogged ? d.fogged.id : d.unfogged.id);
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
   const GLsizeiptr bytes = static_cast<GLsizeiptr>(count) * static_cast<GLsizeiptr>(sizeof(Instance));
@@ -498,10 +518,13 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
     if (mesh < 0) continue;
     Instance in{world.localToWorld(id), r.color, r.textureOffset};
     const float depth = (cam.view * in.model[3]).z;
+    const float scale = std::max({glm::length(glm::vec3(in.model[0])), glm::length(glm::vec3(in.model[1])),
+                                  glm::length(glm::vec3(in.model[2]))});
+    const float reach = depth + d.meshes[static_cast<std::size_t>(mesh)].radius * scale;
     if (r.color.w >= 0.999f)
-      d.opaque.push_back({mesh, depth, in});
+      d.opaque.push_back({mesh, depth, reach, in});
     else if (r.color.w > 0.0f)
-      d.transparent.push_back({mesh, depth, in});
+      d.transparent.push_back({mesh, depth, reach, in});
   }
   for (ObjectId id : engine.labelled()) {
     const GameObject* o = world.get(id);
@@ -524,13 +547,15 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
     }
   }
 
-  glUseProgram(d.meshProgram);
-  glUniformMatrix4fv(d.mesh.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3fv(d.mesh.lightDir, 1, glm::value_ptr(lightDir));
-  glUniform3fv(d.mesh.camPos, 1, glm::value_ptr(cam.position));
-  glUniform3fv(d.mesh.camForward, 1, glm::value_ptr(forward));
-  glUniform2fv(d.mesh.fog, 1, glm::value_ptr(fog));
-  glUniform2fv(d.mesh.skyLine, 1, glm::value_ptr(skyLine));
+  for (const Impl::MeshProgram* m : {&d.fogged, &d.unfogged}) {
+    glUseProgram(m->id);
+    glUniformMatrix4fv(m->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(m->lightDir, 1, glm::value_ptr(lightDir));
+    glUniform3fv(m->camPos, 1, glm::value_ptr(cam.position));
+    glUniform3fv(m->camForward, 1, glm::value_ptr(forward));
+    glUniform2fv(m->fog, 1, glm::value_ptr(fog));
+    glUniform2fv(m->skyLine, 1, glm::value_ptr(skyLine));
+  }
 
   // Opaque: one instanced draw per mesh. Both faces are drawn (flat quads
   // and scaled-to-mirror objects stay visible); the depth test hides the rest.
@@ -547,8 +572,10 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
   });
   d.batches.clear();
   for (std::size_t i = 0, j = 0; i < d.opaque.size(); i = j) {
-    while (j < d.opaque.size() && d.opaque[j].mesh == d.opaque[i].mesh) ++j;
-    d.batches.push_back({i, j, d.opaque[i].depth});
+    float reach = d.opaque[i].reach;
+    for (; j < d.opaque.size() && d.opaque[j].mesh == d.opaque[i].mesh; ++j)
+      reach = std::max(reach, d.opaque[j].reach);
+    d.batches.push_back({i, j, d.opaque[i].depth, reach});
   }
   std::sort(d.batches.begin(), d.batches.end(),
             [](const Impl::Batch& a, const Impl::Batch& b) { return a.depth < b.depth; });
@@ -556,7 +583,7 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
     d.batch.clear();
     for (std::size_t i = b.begin; i < b.end; ++i) d.batch.push_back(d.opaque[i].instance);
     drawInstances(d.meshes[static_cast<std::size_t>(d.opaque[b.begin].mesh)], d.batch.data(),
-                  static_cast<int>(d.batch.size()));
+                  static_cast<int>(d.batch.size()), b.reach > look.fogStart);
   }
 
   // Sky: behind everything, only where nothing opaque was drawn (it lies on
@@ -568,7 +595,6 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   ++stats_.drawCalls;
   glDepthFunc(GL_LESS);
-  glUseProgram(d.meshProgram);
 
   // Transparent: back to front, consecutive runs of one mesh in one draw.
   glEnable(GL_BLEND);
@@ -578,11 +604,14 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
                    [](const Impl::Clear& a, const Impl::Clear& b) { return a.depth > b.depth; });
   for (std::size_t i = 0; i < d.transparent.size();) {
     std::size_t j = i;
+    float reach = d.transparent[i].reach;
     d.batch.clear();
-    while (j < d.transparent.size() && d.transparent[j].mesh == d.transparent[i].mesh)
-      d.batch.push_back(d.transparent[j++].instance);
+    for (; j < d.transparent.size() && d.transparent[j].mesh == d.transparent[i].mesh; ++j) {
+      d.batch.push_back(d.transparent[j].instance);
+      reach = std::max(reach, d.transparent[j].reach);
+    }
     drawInstances(d.meshes[static_cast<std::size_t>(d.transparent[i].mesh)], d.batch.data(),
-                  static_cast<int>(d.batch.size()));
+                  static_cast<int>(d.batch.size()), reach > look.fogStart);
     i = j;
   }
 
