@@ -223,6 +223,7 @@ struct Renderer::Mesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
   float radius = 0.0f; // of a sphere about the origin that holds it
+  bool closed = false; // MeshData::closed
 };
 
 struct Renderer::Instance {
@@ -260,6 +261,8 @@ struct Renderer::Impl {
     int mesh;
     float depth; // along the view
     float reach; // the depth of its farthest point, at most
+    bool mirrored;
+    bool around; // the camera may be inside it
     Instance instance;
   };
   std::vector<Clear> opaque, transparent;
@@ -267,6 +270,7 @@ struct Renderer::Impl {
     std::size_t begin, end; // of opaque
     float depth;            // its nearest
     float reach;            // its farthest
+    GLenum front;           // the winding of its front faces; 0 to draw both
   };
   std::vector<Batch> batches;
   std::vector<Instance> batch;
@@ -399,6 +403,7 @@ int Renderer::meshIndex(const std::string& name) {
   glBindVertexArray(0);
   m.indexCount = static_cast<GLsizei>(data->indices.size());
   for (const Vertex& v : data->vertices) m.radius = std::max(m.radius, glm::length(v.position));
+  m.closed = data->closed;
   d.meshes.push_back(m);
   return d.meshByName[name] = static_cast<int>(d.meshes.size() - 1);
 }
@@ -520,11 +525,13 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
     const float depth = (cam.view * in.model[3]).z;
     const float scale = std::max({glm::length(glm::vec3(in.model[0])), glm::length(glm::vec3(in.model[1])),
                                   glm::length(glm::vec3(in.model[2]))});
-    const float reach = depth + d.meshes[static_cast<std::size_t>(mesh)].radius * scale;
+    const float radius = d.meshes[static_cast<std::size_t>(mesh)].radius * scale;
+    const bool mirrored = glm::determinant(glm::mat3(in.model)) < 0.0f;
+    const bool around = glm::distance(glm::vec3(in.model[3]), cam.position) < radius + 2.0f * kNear;
     if (r.color.w >= 0.999f)
-      d.opaque.push_back({mesh, depth, reach, in});
+      d.opaque.push_back({mesh, depth, depth + radius, mirrored, around, in});
     else if (r.color.w > 0.0f)
-      d.transparent.push_back({mesh, depth, reach, in});
+      d.transparent.push_back({mesh, depth, depth + radius, mirrored, around, in});
   }
   for (ObjectId id : engine.labelled()) {
     const GameObject* o = world.get(id);
@@ -557,8 +564,9 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
     glUniform2fv(m->skyLine, 1, glm::value_ptr(skyLine));
   }
 
-  // Opaque: one instanced draw per mesh. Both faces are drawn (flat quads
-  // and scaled-to-mirror objects stay visible); the depth test hides the rest.
+  // Opaque: one instanced draw per mesh. The back faces of closed meshes are
+  // culled, unless the camera may be inside one or the instances mirror
+  // differently; flat quads and planes show both faces.
   // The meshes go nearest first, and so do the instances of each, so that
   // what is hidden fails the depth test before it is shaded: on a software
   // renderer shading is most of a frame.
@@ -566,28 +574,40 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
   std::sort(d.opaque.begin(), d.opaque.end(), [](const Impl::Clear& a, const Impl::Clear& b) {
     return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
   });
   d.batches.clear();
   for (std::size_t i = 0, j = 0; i < d.opaque.size(); i = j) {
     float reach = d.opaque[i].reach;
-    for (; j < d.opaque.size() && d.opaque[j].mesh == d.opaque[i].mesh; ++j)
+    bool cull = d.meshes[static_cast<std::size_t>(d.opaque[i].mesh)].closed;
+    for (; j < d.opaque.size() && d.opaque[j].mesh == d.opaque[i].mesh; ++j) {
       reach = std::max(reach, d.opaque[j].reach);
-    d.batches.push_back({i, j, d.opaque[i].depth, reach});
+      cull = cull && !d.opaque[j].around && d.opaque[j].mirrored == d.opaque[i].mirrored;
+    }
+    // The view is left-handed: a face that points at the eye is clockwise on
+    // the screen, unless its instance mirrors it.
+    const GLenum front = !cull ? 0 : d.opaque[i].mirrored ? GL_CCW : GL_CW;
+    d.batches.push_back({i, j, d.opaque[i].depth, reach, front});
   }
   std::sort(d.batches.begin(), d.batches.end(),
             [](const Impl::Batch& a, const Impl::Batch& b) { return a.depth < b.depth; });
   for (const Impl::Batch& b : d.batches) {
     d.batch.clear();
     for (std::size_t i = b.begin; i < b.end; ++i) d.batch.push_back(d.opaque[i].instance);
+    if (b.front) {
+      glEnable(GL_CULL_FACE);
+      glFrontFace(b.front);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
     drawInstances(d.meshes[static_cast<std::size_t>(d.opaque[b.begin].mesh)], d.batch.data(),
                   static_cast<int>(d.batch.size()), b.reach > look.fogStart);
   }
 
   // Sky: behind everything, only where nothing opaque was drawn (it lies on
   // the far plane, and the depth buffer was cleared to it).
+  glDisable(GL_CULL_FACE);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glUseProgram(d.skyProgram);
