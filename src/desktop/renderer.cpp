@@ -480,9 +480,10 @@ void Renderer::drawText(const std::vector<TextVertex>& vertices, const glm::mat4
 void Renderer::drawScene(Engine& engine, glm::ivec2 size, bool stereo) {
   stats_ = {};
   glViewport(0, 0, size.x, size.y);
-  glClearColor(kSkyBottom.x, kSkyBottom.y, kSkyBottom.z, 1.0f);
+  // Only the depth: every pixel's colour is drawn, by what is opaque or by
+  // the sky, and on a software renderer a clear is a pass of its own.
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(GL_DEPTH_BUFFER_BIT);
   if (!stereo) {
     drawEye(engine, {0, 0, size.x, size.y}, 0.0f);
     return;
