@@ -1,6 +1,7 @@
 #include "desktop/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <iostream>
 
@@ -524,10 +525,13 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
     if (mesh < 0) continue;
     Instance in{world.localToWorld(id), r.color, r.textureOffset};
     const float depth = (cam.view * in.model[3]).z;
-    const float scale = std::max({glm::length(glm::vec3(in.model[0])), glm::length(glm::vec3(in.model[1])),
-                                  glm::length(glm::vec3(in.model[2]))});
+    // The most the model stretches any length, at most (the parents' scales
+    // may shear it, so the longest column is not enough).
+    const glm::mat3 linear(in.model);
+    const float scale = std::sqrt(glm::dot(linear[0], linear[0]) + glm::dot(linear[1], linear[1]) +
+                                  glm::dot(linear[2], linear[2]));
     const float radius = d.meshes[static_cast<std::size_t>(mesh)].radius * scale;
-    const bool mirrored = glm::determinant(glm::mat3(in.model)) < 0.0f;
+    const bool mirrored = glm::determinant(linear) < 0.0f;
     const bool around = glm::distance(glm::vec3(in.model[3]), cam.position) < radius + 2.0f * kNear;
     if (r.color.w >= 0.999f)
       d.opaque.push_back({mesh, depth, depth + radius, mirrored, around, in});
