@@ -53,7 +53,7 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
   }
   mixer_ = std::make_unique<Mixer>();
   applyVolumes();
-  synth_ = std::thread([m = mixer_.get()] { m->setBank(synthesiseClips()); });
+  synth_ = synthesiseInBackground(*mixer_);
   if (options.audio) audioDevice_ = openSoundDevice(*mixer_);
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
   if (!options.controllerDb.empty() &&

@@ -49,6 +49,7 @@ void MeshData::append(const MeshData& part, const glm::mat4& transform, const gl
   }
   // A mirroring transform turns the faces inside out: keep them facing out.
   const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
+  closed = closed && part.closed;
   for (std::size_t i = 0; i + 2 < part.indices.size(); i += 3) {
     indices.push_back(base + part.indices[i]);
     indices.push_back(base + part.indices[i + (mirrored ? 2 : 1)]);
@@ -151,6 +152,7 @@ MeshData makeQuad() {
   quadFace(m, {0.5f, -0.5f, 0}, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0, 0, -1});
   // uv runs left to right as the camera sees it
   for (Vertex& v : m.vertices) v.uv.x = 1.0f - v.uv.x;
+  m.closed = false;
   return m;
 }
 
@@ -158,6 +160,7 @@ MeshData makePlane() {
   MeshData m;
   quadFace(m, {-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {0, 1, 0});
   for (Vertex& v : m.vertices) v.uv *= 10.0f;
+  m.closed = false;
   return m;
 }
 

@@ -23,6 +23,9 @@ struct Vertex {
 struct MeshData {
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
+  // A closed surface with every face wound so that cross(b - a, c - a) points
+  // out, along its normal: from outside, its back faces never show.
+  bool closed = true;
   // Appends `part` moved by `transform` and tinted with `color`.
   void append(const MeshData& part, const glm::mat4& transform,
               const glm::vec4& color = glm::vec4(1, 1, 1, 0));

@@ -1,6 +1,7 @@
 #include "desktop/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <iostream>
 
@@ -33,6 +34,12 @@ Vec3 screenPosition(const World& world, ObjectId id) {
   return p;
 }
 
+// Lighting, the rim and the fog amount are worked out per vertex: on a
+// software renderer the per-pixel work is most of a frame, and the faces are
+// flat. Per pixel are only the procedural texture (a soft checker with fine
+// lines, moved by the main texture offset) and the fog's blend into the sky.
+// The fog goes by depth along the view, which is exact when interpolated;
+// what lies wholly nearer than the fog is drawn without the blend.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -45,77 +52,81 @@ layout(location = 7) in vec4 iM3;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec2 iOffset;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec2 vUv;
-out vec4 vColor;
-out float vEmit;
+uniform vec3 uLightDir;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform vec3 uCamForward;
+uniform vec2 uFog; // start, 1 / (end - start)
+out vec4 vBase;    // what the texture scales; alpha
+out vec4 vGlow;    // what is added unscaled; the fog amount, unclamped
+out vec2 vUv;      // in checker cells
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = transpose(inverse(mat3(m))) * aNormal;
-  vUv = aUv + iOffset;
-  vColor = vec4(aColor.rgb * iColor.rgb, iColor.a);
-  vEmit = aColor.a;
+  // The cofactors: the inverse transpose up to a factor that the
+  // normalisation and the turn towards the eye take out.
+  mat3 r = mat3(m);
+  vec3 n = normalize(mat3(cross(r[1], r[2]), cross(r[2], r[0]), cross(r[0], r[1])) * aNormal);
+  vec3 toEye = normalize(uCamPos - w.xyz);
+  float facing = dot(n, toEye);
+  if (facing < 0.0) {
+    n = -n;
+    facing = -facing;
+  }
+  vec3 color = aColor.rgb * iColor.rgb;
+  float emit = aColor.a;
+  float diffuse = max(dot(n, uLightDir), 0.0);
+  float edge = 1.0 - facing;
+  float rim = edge * edge * edge;
+  vBase = vec4(color * (uAmbient + 0.75 * diffuse) * (1.0 - emit), iColor.a);
+  vGlow = vec4(color * (0.25 * rim * (1.0 - emit) + emit), (dot(w.xyz - uCamPos, uCamForward) - uFog.x) * uFog.y);
+  vUv = (aUv + iOffset) * 4.0;
   gl_Position = uViewProj * w;
 }
 )";
 
+// The sky's colour at a pixel, from the bottom of the viewport to its top.
 const char* kSkyFunc = R"(
-uniform vec3 uSkyTop;
 uniform vec3 uSkyBottom;
-uniform vec4 uViewport;
-vec3 sky() {
-  float t = clamp((gl_FragCoord.y - uViewport.y) / uViewport.w, 0.0, 1.0);
-  return mix(uSkyBottom, uSkyTop, t);
-}
+uniform vec3 uSkyRise; // top minus bottom
+uniform vec2 uSkyLine; // gl_FragCoord.y to 0..1: scale, offset
+vec3 sky() { return uSkyBottom + uSkyRise * (gl_FragCoord.y * uSkyLine.x + uSkyLine.y); }
 )";
 
 const char* kMeshFs = R"(
-in vec3 vNormal;
-in vec3 vWorld;
+in vec4 vBase;
+in vec4 vGlow;
 in vec2 vUv;
-in vec4 vColor;
-in float vEmit;
-uniform vec3 uLightDir;
-uniform vec3 uAmbient;
-uniform vec3 uCamPos;
-uniform vec2 uFog;
 out vec4 frag;
 void main() {
-  vec3 n = normalize(vNormal);
-  vec3 eye = uCamPos - vWorld;
-  float distance = length(eye);
-  vec3 toEye = eye / distance;
-  if (dot(n, toEye) < 0.0) n = -n;
-  // The procedural texture: a soft checker with fine lines, moved by the
-  // main texture offset.
-  vec2 cell = floor(vUv * 4.0);
-  vec2 f = fract(vUv * 4.0);
+  vec2 f = fract(vUv);
+  float checker = fract(dot(vUv - f, vec2(0.5))); // 0 or 0.5
   float line = step(0.94, max(f.x, f.y));
-  float pattern = 0.86 + 0.10 * mod(cell.x + cell.y, 2.0) + 0.10 * line;
-  vec3 base = vColor.rgb * pattern;
-  float diffuse = max(dot(n, uLightDir), 0.0);
-  float edge = 1.0 - max(dot(n, toEye), 0.0);
-  float rim = edge * edge * edge; // pow() is dear on a software renderer
-  vec3 lit = base * (uAmbient + 0.75 * diffuse) + vColor.rgb * rim * 0.25;
-  lit = mix(lit, vColor.rgb, vEmit);
-  float fog = clamp((distance - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-  frag = vec4(mix(lit, sky(), fog), vColor.a);
+  float pattern = 0.86 + 0.2 * checker + 0.1 * line;
+  vec3 lit = vBase.rgb * pattern + vGlow.rgb;
+#ifdef FOG
+  lit = mix(lit, sky(), clamp(vGlow.a, 0.0, 1.0));
+#endif
+  frag = vec4(lit, vBase.a);
 }
 )";
 
+// The sky: a quad over the viewport with the gradient in its corners.
 const char* kSkyVs = R"(
+uniform vec3 uSkyBottom;
+uniform vec3 uSkyRise;
+out vec3 vSky;
 void main() {
-  vec2 p = vec2(float(gl_VertexID & 1) * 4.0 - 1.0, float(gl_VertexID & 2) * 2.0 - 1.0);
+  vec2 p = vec2(float(gl_VertexID & 1) * 2.0 - 1.0, float(gl_VertexID & 2) - 1.0);
+  vSky = uSkyBottom + uSkyRise * (p.y * 0.5 + 0.5);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(
+in vec3 vSky;
 out vec4 frag;
-void main() { frag = vec4(sky(), 1.0); }
+void main() { frag = vec4(vSky, 1.0); }
 )";
 
 const char* kTextVs = R"(
@@ -212,6 +223,8 @@ CameraMatrices cameraMatrices(const Engine& engine, glm::ivec2 size, float eyeOf
 struct Renderer::Mesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
+  float radius = 0.0f; // of a sphere about the origin that holds it
+  bool closed = false; // MeshData::closed
 };
 
 struct Renderer::Instance {
@@ -228,12 +241,14 @@ struct Renderer::TextVertex {
 };
 
 struct Renderer::Impl {
-  GLuint meshProgram = 0, skyProgram = 0, textProgram = 0;
-  // Locations of the uniforms that change per draw; the others are set once.
-  struct {
-    GLint viewProj, lightDir, camPos, fog, viewport;
-  } mesh{};
-  GLint skyViewport = -1, textMvp = -1;
+  // The mesh program with the fog's blend and without; the locations of the
+  // uniforms that change per eye (the others are set once).
+  struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProj, lightDir, camPos, camForward, fog, skyLine;
+  } fogged, unfogged;
+  GLuint skyProgram = 0, textProgram = 0;
+  GLint textMvp = -1;
   GLuint skyVao = 0;
   GLuint instanceVbo = 0;
   GLsizeiptr instanceCapacity = 0;
@@ -246,12 +261,17 @@ struct Renderer::Impl {
   struct Clear {
     int mesh;
     float depth; // along the view
+    float reach; // the depth of its farthest point, at most
+    bool mirrored;
+    bool around; // the camera may be inside it
     Instance instance;
   };
   std::vector<Clear> opaque, transparent;
   struct Batch {
     std::size_t begin, end; // of opaque
     float depth;            // its nearest
+    float reach;            // its farthest
+    GLenum front;           // the winding of its front faces; 0 to draw both
   };
   std::vector<Batch> batches;
   std::vector<Instance> batch;
@@ -263,7 +283,7 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() {
   Impl& d = *impl_;
-  if (!d.meshProgram) return;
+  if (!d.fogged.id) return;
   for (Mesh& m : d.meshes) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
@@ -274,7 +294,8 @@ Renderer::~Renderer() {
   glDeleteVertexArrays(1, &d.textVao);
   glDeleteVertexArrays(1, &d.skyVao);
   glDeleteTextures(1, &d.atlas);
-  glDeleteProgram(d.meshProgram);
+  glDeleteProgram(d.fogged.id);
+  glDeleteProgram(d.unfogged.id);
   glDeleteProgram(d.skyProgram);
   glDeleteProgram(d.textProgram);
 }
@@ -284,22 +305,30 @@ bool Renderer::init(std::string& error) {
   if (!font_) return false;
   Impl& d = *impl_;
   const std::string head = kShaderPrelude;
-  d.meshProgram = program(head + kMeshVs, head + kSkyFunc + kMeshFs, error);
-  d.skyProgram = program(head + kSkyVs, head + kSkyFunc + kSkyFs, error);
+  d.fogged.id = program(head + kMeshVs, head + "#define FOG 1\n" + kSkyFunc + kMeshFs, error);
+  d.unfogged.id = program(head + kMeshVs, head + kMeshFs, error);
+  d.skyProgram = program(head + kSkyVs, head + kSkyFs, error);
   d.textProgram = program(head + kTextVs, head + kTextFs, error);
   if (!error.empty()) return false;
 
   auto at = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-  const GLuint m = d.meshProgram;
-  d.mesh = {at(m, "uViewProj"), at(m, "uLightDir"), at(m, "uCamPos"), at(m, "uFog"), at(m, "uViewport")};
-  d.skyViewport = at(d.skyProgram, "uViewport");
-  d.textMvp = at(d.textProgram, "uMvp");
-  glUseProgram(m);
-  glUniform3fv(at(m, "uAmbient"), 1, glm::value_ptr(kAmbient));
-  for (GLuint p : {m, d.skyProgram}) {
+  for (Impl::MeshProgram* m : {&d.fogged, &d.unfogged}) {
+    const GLuint p = m->id;
+    *m = {p,
+          at(p, "uViewProj"),
+          at(p, "uLightDir"),
+          at(p, "uCamPos"),
+          at(p, "uCamForward"),
+          at(p, "uFog"),
+          at(p, "uSkyLine")};
     glUseProgram(p);
-    glUniform3fv(at(p, "uSkyTop"), 1, glm::value_ptr(kSkyTop));
+    glUniform3fv(at(p, "uAmbient"), 1, glm::value_ptr(kAmbient));
+  }
+  d.textMvp = at(d.textProgram, "uMvp");
+  for (GLuint p : {d.fogged.id, d.skyProgram}) {
+    glUseProgram(p);
     glUniform3fv(at(p, "uSkyBottom"), 1, glm::value_ptr(kSkyBottom));
+    glUniform3fv(at(p, "uSkyRise"), 1, glm::value_ptr(kSkyTop - kSkyBottom));
   }
   glUseProgram(d.textProgram);
   glUniform4fv(at(d.textProgram, "uOutlineColor"), 1, glm::value_ptr(kOutline));
@@ -374,12 +403,15 @@ int Renderer::meshIndex(const std::string& name) {
   }
   glBindVertexArray(0);
   m.indexCount = static_cast<GLsizei>(data->indices.size());
+  for (const Vertex& v : data->vertices) m.radius = std::max(m.radius, glm::length(v.position));
+  m.closed = data->closed;
   d.meshes.push_back(m);
   return d.meshByName[name] = static_cast<int>(d.meshes.size() - 1);
 }
 
-void Renderer::drawInstances(const Mesh& mesh, const Instance* first, int count) {
+void Renderer::drawInstances(const Mesh& mesh, const Instance* first, int count, bool fogged) {
   Impl& d = *impl_;
+  glUseProgram(fogged ? d.fogged.id : d.unfogged.id);
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
   const GLsizeiptr bytes = static_cast<GLsizeiptr>(count) * static_cast<GLsizeiptr>(sizeof(Instance));
@@ -449,9 +481,10 @@ void Renderer::drawText(const std::vector<TextVertex>& vertices, const glm::mat4
 void Renderer::drawScene(Engine& engine, glm::ivec2 size, bool stereo) {
   stats_ = {};
   glViewport(0, 0, size.x, size.y);
-  glClearColor(kSkyBottom.x, kSkyBottom.y, kSkyBottom.z, 1.0f);
+  // Only the depth: every pixel's colour is drawn, by what is opaque or by
+  // the sky, and on a software renderer a clear is a pass of its own.
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(GL_DEPTH_BUFFER_BIT);
   if (!stereo) {
     drawEye(engine, {0, 0, size.x, size.y}, 0.0f);
     return;
@@ -474,9 +507,9 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
   // One light from above and behind the camera.
   const glm::vec3 lightDir = glm::normalize(up * 1.0f - forward * 0.6f + right * 0.3f);
   const RenderSettings& look = engine.renderSettings();
-  const glm::vec2 fog(look.fogStart, std::max(look.fogEnd, look.fogStart + 1e-3f));
-
-  const glm::vec4 viewport(vp);
+  const glm::vec2 fog(look.fogStart, 1.0f / std::max(look.fogEnd - look.fogStart, 1e-3f));
+  const glm::vec2 skyLine(1.0f / static_cast<float>(vp.w),
+                          -static_cast<float>(vp.y) / static_cast<float>(vp.w));
 
   // Gather what to draw.
   d.opaque.clear();
@@ -492,10 +525,18 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
     if (mesh < 0) continue;
     Instance in{world.localToWorld(id), r.color, r.textureOffset};
     const float depth = (cam.view * in.model[3]).z;
+    // The most the model stretches any length, at most (the parents' scales
+    // may shear it, so the longest column is not enough).
+    const glm::mat3 linear(in.model);
+    const float scale = std::sqrt(glm::dot(linear[0], linear[0]) + glm::dot(linear[1], linear[1]) +
+                                  glm::dot(linear[2], linear[2]));
+    const float radius = d.meshes[static_cast<std::size_t>(mesh)].radius * scale;
+    const bool mirrored = glm::determinant(linear) < 0.0f;
+    const bool around = glm::distance(glm::vec3(in.model[3]), cam.position) < radius + 2.0f * kNear;
     if (r.color.w >= 0.999f)
-      d.opaque.push_back({mesh, depth, in});
+      d.opaque.push_back({mesh, depth, depth + radius, mirrored, around, in});
     else if (r.color.w > 0.0f)
-      d.transparent.push_back({mesh, depth, in});
+      d.transparent.push_back({mesh, depth, depth + radius, mirrored, around, in});
   }
   for (ObjectId id : engine.labelled()) {
     const GameObject* o = world.get(id);
@@ -518,15 +559,19 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
     }
   }
 
-  glUseProgram(d.meshProgram);
-  glUniformMatrix4fv(d.mesh.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3fv(d.mesh.lightDir, 1, glm::value_ptr(lightDir));
-  glUniform3fv(d.mesh.camPos, 1, glm::value_ptr(cam.position));
-  glUniform2fv(d.mesh.fog, 1, glm::value_ptr(fog));
-  glUniform4fv(d.mesh.viewport, 1, glm::value_ptr(viewport));
+  for (const Impl::MeshProgram* m : {&d.fogged, &d.unfogged}) {
+    glUseProgram(m->id);
+    glUniformMatrix4fv(m->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(m->lightDir, 1, glm::value_ptr(lightDir));
+    glUniform3fv(m->camPos, 1, glm::value_ptr(cam.position));
+    glUniform3fv(m->camForward, 1, glm::value_ptr(forward));
+    glUniform2fv(m->fog, 1, glm::value_ptr(fog));
+    glUniform2fv(m->skyLine, 1, glm::value_ptr(skyLine));
+  }
 
-  // Opaque: one instanced draw per mesh. Both faces are drawn (flat quads
-  // and scaled-to-mirror objects stay visible); the depth test hides the rest.
+  // Opaque: one instanced draw per mesh. The back faces of closed meshes are
+  // culled, unless the camera may be inside one or the instances mirror
+  // differently; flat quads and planes show both faces.
   // The meshes go nearest first, and so do the instances of each, so that
   // what is hidden fails the depth test before it is shaded: on a software
   // renderer shading is most of a frame.
@@ -534,35 +579,47 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
   std::sort(d.opaque.begin(), d.opaque.end(), [](const Impl::Clear& a, const Impl::Clear& b) {
     return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
   });
   d.batches.clear();
   for (std::size_t i = 0, j = 0; i < d.opaque.size(); i = j) {
-    while (j < d.opaque.size() && d.opaque[j].mesh == d.opaque[i].mesh) ++j;
-    d.batches.push_back({i, j, d.opaque[i].depth});
+    float reach = d.opaque[i].reach;
+    bool cull = d.meshes[static_cast<std::size_t>(d.opaque[i].mesh)].closed;
+    for (; j < d.opaque.size() && d.opaque[j].mesh == d.opaque[i].mesh; ++j) {
+      reach = std::max(reach, d.opaque[j].reach);
+      cull = cull && !d.opaque[j].around && d.opaque[j].mirrored == d.opaque[i].mirrored;
+    }
+    // The view is left-handed: a face that points at the eye is clockwise on
+    // the screen, unless its instance mirrors it.
+    const GLenum front = !cull ? 0 : d.opaque[i].mirrored ? GL_CCW : GL_CW;
+    d.batches.push_back({i, j, d.opaque[i].depth, reach, front});
   }
   std::sort(d.batches.begin(), d.batches.end(),
             [](const Impl::Batch& a, const Impl::Batch& b) { return a.depth < b.depth; });
   for (const Impl::Batch& b : d.batches) {
     d.batch.clear();
     for (std::size_t i = b.begin; i < b.end; ++i) d.batch.push_back(d.opaque[i].instance);
+    if (b.front) {
+      glEnable(GL_CULL_FACE);
+      glFrontFace(b.front);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
     drawInstances(d.meshes[static_cast<std::size_t>(d.opaque[b.begin].mesh)], d.batch.data(),
-                  static_cast<int>(d.batch.size()));
+                  static_cast<int>(d.batch.size()), b.reach > look.fogStart);
   }
 
   // Sky: behind everything, only where nothing opaque was drawn (it lies on
   // the far plane, and the depth buffer was cleared to it).
+  glDisable(GL_CULL_FACE);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glUseProgram(d.skyProgram);
-  glUniform4fv(d.skyViewport, 1, glm::value_ptr(viewport));
   glBindVertexArray(d.skyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   ++stats_.drawCalls;
   glDepthFunc(GL_LESS);
-  glUseProgram(d.meshProgram);
 
   // Transparent: back to front, consecutive runs of one mesh in one draw.
   glEnable(GL_BLEND);
@@ -572,11 +629,14 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
                    [](const Impl::Clear& a, const Impl::Clear& b) { return a.depth > b.depth; });
   for (std::size_t i = 0; i < d.transparent.size();) {
     std::size_t j = i;
+    float reach = d.transparent[i].reach;
     d.batch.clear();
-    while (j < d.transparent.size() && d.transparent[j].mesh == d.transparent[i].mesh)
-      d.batch.push_back(d.transparent[j++].instance);
+    for (; j < d.transparent.size() && d.transparent[j].mesh == d.transparent[i].mesh; ++j) {
+      d.batch.push_back(d.transparent[j].instance);
+      reach = std::max(reach, d.transparent[j].reach);
+    }
     drawInstances(d.meshes[static_cast<std::size_t>(d.transparent[i].mesh)], d.batch.data(),
-                  static_cast<int>(d.batch.size()));
+                  static_cast<int>(d.batch.size()), reach > look.fogStart);
     i = j;
   }
 

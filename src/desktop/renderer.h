@@ -81,7 +81,8 @@ private:
   struct Impl;
   int meshIndex(const std::string& name);
   void drawEye(Engine& engine, glm::ivec4 viewport, float eyeOffset);
-  void drawInstances(const Mesh& mesh, const Instance* first, int count);
+  // `fogged`: some of it may lie beyond the start of the fog.
+  void drawInstances(const Mesh& mesh, const Instance* first, int count, bool fogged);
   void addText(std::vector<TextVertex>& out, const std::string& text, const glm::mat4& place,
                const glm::vec4& color, glm::vec2 pivot, float outline) const;
   void drawText(const std::vector<TextVertex>& vertices, const glm::mat4& mvp, bool depth);

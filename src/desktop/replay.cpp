@@ -41,7 +41,7 @@ int Replay::play(const std::string& file, const ComponentRegistry& registry, con
     return 1;
   }
   Mixer mixer;
-  std::thread synth([&mixer] { mixer.setBank(synthesiseClips()); });
+  std::thread synth = synthesiseInBackground(mixer);
   const SDL_AudioDeviceID device = options_.audio ? openSoundDevice(mixer) : 0;
 
   Clock::time_point due = Clock::now();

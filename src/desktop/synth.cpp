@@ -4,6 +4,11 @@
 #include <cmath>
 #include <cstdint>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include <glm/gtc/constants.hpp>
 
 namespace velora::desktop {
@@ -232,6 +237,16 @@ Clip music(Clip c) {
 }
 
 } // namespace
+
+std::thread synthesiseInBackground(Mixer& mixer) {
+  return std::thread([&mixer] {
+#ifdef __linux__
+    // On Linux the nice value is the calling thread's own.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+#endif
+    mixer.setBank(synthesiseClips());
+  });
+}
 
 std::shared_ptr<ClipBank> synthesiseClips() {
   auto bank = std::make_shared<ClipBank>();

@@ -4,11 +4,16 @@
 // "sound/coin", "sound/levelup", "sound/explosion", "sound/pass",
 // "sound/music_menu" and "sound/music_run" (the two music loops, seamless).
 #include <memory>
+#include <thread>
 
 #include "desktop/mixer.h"
 
 namespace velora::desktop {
 
 std::shared_ptr<ClipBank> synthesiseClips();
+
+// Synthesises the clips on a thread of its own, at the lowest priority, and
+// hands them to `mixer`: on a single core the first frames go first.
+std::thread synthesiseInBackground(Mixer& mixer);
 
 } // namespace velora::desktop

@@ -2,6 +2,7 @@
 // drawing and pointer picking agree on where things are.
 #include <cstdlib>
 
+#include "desktop/meshes.h"
 #include "fixture.h"
 
 namespace velora::desktop::testing {
@@ -125,6 +126,47 @@ TEST_F(Render, AShorterFogFadesAFarObjectIntoTheSky) {
   EXPECT_LT(fogged, clear / 2);
   EXPECT_GT(fogged, hidden);
   EXPECT_LT(hidden, 10);
+}
+
+// The back faces of closed meshes are culled: every face must point out, and
+// what is seen from inside, mirrored or flat must still be drawn.
+TEST(Meshes, ClosedMeshesHaveEveryFaceWoundOutwards) {
+  for (const std::string& name : meshNames()) {
+    SCOPED_TRACE(name);
+    const MeshData m = *buildMesh(name);
+    if (!m.closed) continue;
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+      const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                   &c = m.vertices[m.indices[i + 2]];
+      const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+      if (glm::length(face) > 1e-6f) { // not one of the slivers at a pole
+        EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f) << i / 3;
+      }
+    }
+  }
+  EXPECT_FALSE(buildMesh("quad")->closed);
+  EXPECT_FALSE(buildMesh("plane")->closed);
+}
+
+TEST_F(Render, FacesSeenFromInsideMirroredOrFromBehindAreDrawn) {
+  const char* cases[] = {
+      R"({"name": "around", "scale": [20, 20, 20], "renderer": {"mesh": "box", "color": [1, 0, 0, 1]}})",
+      R"({"name": "mirrored", "position": [0, 0, 6], "scale": [-1, 1, 1],
+          "renderer": {"mesh": "box", "color": [1, 0, 0, 1]}})",
+      R"({"name": "behind", "position": [0, 0, 6], "euler": [0, 180, 0],
+          "renderer": {"mesh": "quad", "color": [1, 0, 0, 1]}})",
+      R"({"name": "below", "position": [0, 0, 6], "scale": [0.2, 1, 0.2], "euler": [90, 0, 0],
+          "renderer": {"mesh": "plane", "color": [1, 0, 0, 1]}})",
+  };
+  for (const char* object : cases) {
+    SCOPED_TRACE(object);
+    scenes = std::make_unique<SceneLibrary>(registry);
+    start(std::string("[") + kCamera + ", " + object + "]");
+    const glm::ivec3 p = pixel(pixels(), 160, 120);
+    EXPECT_GT(p.x, 100);
+    EXPECT_LT(p.y, 60);
+    game.reset();
+  }
 }
 
 TEST_F(Render, RepeatedMeshesAreOneDrawEach) {
