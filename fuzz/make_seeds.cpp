@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/player_settings.h"
 #include "platform/json_read.h"
 #include "platform/sqlite_store.h"
 
@@ -117,6 +118,117 @@ void storeSeeds(const Corpus& c, const fs::path& work) {
   fs::remove_all(work);
 }
 
+// Settings files for both readers: the game's example settings.conf and the
+// desktop.ini the game writes, good files, every setting with wrong values,
+// and the shapes of text a file can have (long lines, many lines, NUL bytes,
+// line endings, no last newline, bytes that are not UTF-8).
+void settingsSeeds(const Corpus& c, const fs::path& src) {
+  using namespace std::string_literals;
+  const std::string example = readFile(src / "docs" / "settings.example.conf");
+  const std::string desktop = velora::desktop::updatePlayerSettings("", velora::desktop::PlayerSettings{},
+                                                                    velora::desktop::PlayerSettings{});
+  c.add("example_settings_conf", example);
+  c.add("game_desktop_ini", desktop);
+  const std::string good = "appID = ca-app-pub-1234567890123456~1111111111\n"
+                           "bannerID = ca-app-pub-1234567890123456/2222222222\n"
+                           "interstitialID = ca-app-pub-1234567890123456/3333333333\n"
+                           "videoID = ca-app-pub-1234567890123456/4444444444\n"
+                           "nativeBannerID = ca-app-pub-1234567890123456/5555555555\n"
+                           "echoAddress = 192.0.2.7\n";
+  const std::string goodDesktop = "[desktop]\n; mine\nmusic_volume = 0   # quiet\nEFFECTS_VOLUME=100\n"
+                                  "fullscreen = yes\nwindow_size = 16384X16\nframe_times = On ; F3\n";
+  c.add("good_settings_conf", good);
+  c.add("good_desktop_ini", goodDesktop);
+  c.add("good_both", good + goodDesktop);
+  c.add("other_publisher", good + "videoID = ca-app-pub-9999999999999999/4444444444\n");
+  c.add("other_publisher_default_units", "appID = ca-app-pub-1234567890123456~1111111111\n");
+
+  struct Wrong {
+    const char* name;
+    std::vector<std::string> values;
+  };
+  const std::string id = "ca-app-pub-1234567890123456";
+  const std::vector<std::string> unitWrong = {"",
+                                              id + "~2222222222",
+                                              id + "/222222222",
+                                              id + "/22222222222",
+                                              id + "-2222222222",
+                                              "ca-app-pub-123456789012345/2222222222",
+                                              "CA-APP-PUB-1234567890123456/2222222222",
+                                              id + "/2222222222 x",
+                                              "\"" + id + "/2222222222\"",
+                                              id + "/\xd9\xa2\xd9\xa2\xd9\xa2\xd9\xa2\xd9\xa2"};
+  const Wrong wrongs[] = {
+      {"appID", {"", id + "/1111111111", id + "~111111111", "ca-app-pub-~1111111111", "appID", "=", "#"}},
+      {"bannerID", unitWrong},
+      {"interstitialID", unitWrong},
+      {"videoID", unitWrong},
+      {"nativeBannerID", unitWrong},
+      {"echoAddress",
+       {"", "256.0.0.1", "1.2.3", "1.2.3.4.5", "01.2.3.4", "1..3.4", "1.2.3.-4", "0x7f.0.0.1", "localhost",
+        "::1", "1.2.3.4/24", "1000.1.1.1", "\xd9\xa1.2.3.4", "1.2.3.4 # a comment"}},
+      {"music_volume", {"", "101", "-1", "+5", "50.5", "99999999999999999999", "fifty", "0x10", "1e2"}},
+      {"effects_volume", {"", "101", "-0", " 5 5", "\xef\xbc\x95"}},
+      {"fullscreen", {"", "maybe", "2", "truee", "t", "\xe2\x9c\x93"}},
+      {"window_size",
+       {"", "1280", "8x8", "15x720", "16385x720", "640x480x2", "x", "-640x480", "640 x 480",
+        "640\xc3\x97"
+        "480",
+        "99999999999x1"}},
+      {"frame_times", {"", "-1", "nope", "of"}},
+  };
+  std::string all;
+  for (const Wrong& w : wrongs) {
+    std::string file;
+    for (const std::string& v : w.values) file += std::string(w.name) + " = " + v + "\n";
+    c.add(std::string("wrong_") + w.name, file);
+    all += file;
+  }
+  c.add("wrong_all", good + goodDesktop + all);
+  c.add("not_settings", "just words\n= value\nname\n[section\nvolume = 11\n  # indented comment\n\t\n");
+
+  // About a megabyte: one line, and lines.
+  c.add("value_1mb", "appID = " + std::string(kLarge, '1') + "\n");
+  c.add("volume_1mb", "music_volume = " + std::string(kLarge, '0') + "5\n");
+  c.add("name_1mb", std::string(kLarge, 'a') + " = 1\n");
+  c.add("comment_1mb",
+        "# " + std::string(kLarge - kLarge / 8, '#') + "\n; " + std::string(kLarge / 8, 'x') + "\n" + good);
+  c.add("spaces_1mb", "echoAddress" + std::string(kLarge - kLarge / 8, ' ') + "= 192.0.2.1" +
+                          std::string(kLarge / 8, '\t'));
+  c.add("empty_lines_1mb", std::string(kLarge, '\n'));
+  c.add("settings_1mb", repeat(good + goodDesktop, kLarge / (good + goodDesktop).size()));
+  c.add("bad_lines_256k", repeat("x\n", kLarge / 8)); // a report each
+  c.add("bad_values_1mb", repeat("echoAddress = 1\nfullscreen = 2\n", kLarge / 32));
+
+  // NUL bytes, line endings, the end of the file, not UTF-8.
+  c.add("nul_bytes", "appID\0 = ca-app-pub-1234567890123456~1111111111\nmusic_volume = 5\0\n"
+                     "echoAddress = 192.0.2.1\0\nfullscreen\0= yes\n\0\n"s);
+  c.add("nuls_only", std::string(4096, '\0'));
+  std::string crlf, cr;
+  for (const std::string& l : {good, goodDesktop})
+    for (char ch : l) {
+      crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+      cr += ch == '\n' ? '\r' : ch;
+    }
+  c.add("crlf", crlf);
+  c.add("cr_only", cr);
+  c.add("cr_mixed",
+        "appID = ca-app-pub-1234567890123456~1111111111\r\r\nfullscreen = yes\r \n\rmusic_volume = 5\n\r");
+  c.add("no_last_newline", (good + goodDesktop).substr(0, (good + goodDesktop).size() - 1));
+  c.add("bad_last_line_no_newline", good + "echoAddress = 1.2.3");
+  c.add("utf8_bom", "\xef\xbb\xbf" + good + goodDesktop);
+  c.add("not_utf8", "\xff\xfe" + good +
+                        "appID\xc0\xaf = \x80\x81\nmusic_volume = \xed\xa0\x80\n"
+                        "\xf4\x90\x80\x80 = \xe2\x82\nfullscreen = \xc3\n# \xfe\xff comment\n");
+  c.add("utf16", [&] {
+    std::string s = "\xff\xfe";
+    for (char ch : goodDesktop) s += std::string(1, ch) + '\0';
+    return s;
+  }());
+  c.add("empty", "");
+  c.add("newline", "\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -130,7 +242,7 @@ int main(int argc, char** argv) {
     return Corpus{out / name};
   };
   const Corpus scene = corpus("scene"), scenario = corpus("scenario"), clip = corpus("clip"),
-               store = corpus("store");
+               store = corpus("store"), settings = corpus("settings");
 
   std::vector<Json> animators;
   for (const fs::path& f : jsonFiles(src / "assets" / "scenes"))
@@ -217,6 +329,7 @@ int main(int argc, char** argv) {
       }() + "]}]}");
 
   storeSeeds(store, out / "store-work");
+  settingsSeeds(settings, src);
   std::cout << "seeds written to " << out.string() << "\n";
   return 0;
 }

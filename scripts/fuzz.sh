@@ -7,16 +7,17 @@
 #   scripts/fuzz.sh --time 3600 scene     by hand: one target for an hour
 #   scripts/fuzz.sh --runs 100000         every target, 100,000 executions each
 #
-# Targets: scene scenario clip store. Inputs that grow coverage are kept in
-# build-fuzz/corpus/TARGET for the next run; a crash, hang or leak stops the
-# target, leaves its input in build-fuzz/findings/ and fails the script. A
+# Targets: scene scenario clip store settings. Inputs that grow coverage are
+# kept in build-fuzz/corpus/TARGET for the next run; a crash, hang or leak stops
+# the target, leaves its input in build-fuzz/findings/ and fails the script. A
 # finding is fixed and its input copied to tests/fuzz-regressions/TARGET/,
 # which every test run replays.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Executions per target in CI: about a minute each on one core of a small machine.
-declare -A ci_runs=([scene]=4000 [scenario]=4000 [clip]=1500 [store]=5000)
+# Executions per target in CI: about a minute each on one core of a small machine
+# (settings: half a minute; an execution of its megabyte inputs takes up to 2 s).
+declare -A ci_runs=([scene]=4000 [scenario]=4000 [clip]=1500 [store]=5000 [settings]=400)
 runs=""
 seconds=""
 targets=()
@@ -24,11 +25,11 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs="$2"; shift 2 ;;
     --time) seconds="$2"; shift 2 ;;
-    scene|scenario|clip|store) targets+=("$1"); shift ;;
-    *) echo "usage: scripts/fuzz.sh [--runs N | --time SECONDS] [scene|scenario|clip|store ...]" >&2; exit 2 ;;
+    scene|scenario|clip|store|settings) targets+=("$1"); shift ;;
+    *) echo "usage: scripts/fuzz.sh [--runs N | --time SECONDS] [scene|scenario|clip|store|settings ...]" >&2; exit 2 ;;
   esac
 done
-[ ${#targets[@]} -eq 0 ] && targets=(scene scenario clip store)
+[ ${#targets[@]} -eq 0 ] && targets=(scene scenario clip store settings)
 
 bash scripts/install-deps.sh
 build=build-fuzz

@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
+
+#include "platform/format.h"
 
 namespace velora::desktop {
 
@@ -16,11 +19,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string trim(std::string_view s) {
+std::string_view trim(std::string_view s) {
   const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
   while (!s.empty() && space(s.front())) s.remove_prefix(1);
   while (!s.empty() && space(s.back())) s.remove_suffix(1);
-  return std::string(s);
+  return s;
 }
 
 std::string lower(std::string s) {
@@ -99,32 +102,42 @@ struct Line {
   std::size_t valueBegin = 0, valueEnd = 0; // the value's place in the line
 };
 
-Line split(const std::string& line) {
+Line split(std::string_view line) {
   Line l;
-  const std::string t = trim(line);
+  const std::string_view t = trim(line);
   if (t.empty() || t[0] == '#' || t[0] == ';' || t[0] == '[') return l;
   l.setting = true;
   const std::size_t eq = line.find('=');
-  if (eq == std::string::npos) return l;
-  l.key = lower(trim(std::string_view(line).substr(0, eq)));
+  if (eq == std::string_view::npos) return l;
+  l.key = lower(std::string(trim(line.substr(0, eq))));
   std::size_t end = line.find_first_of("#;", eq + 1);
-  if (end == std::string::npos) end = line.size();
-  l.value = trim(std::string_view(line).substr(eq + 1, end - eq - 1));
+  if (end == std::string_view::npos) end = line.size();
+  l.value = std::string(trim(line.substr(eq + 1, end - eq - 1)));
   l.valueBegin = eq + 1;
   l.valueEnd = end;
   return l;
 }
 
-std::string quoted(const std::string& s) {
-  return "\"" + (s.size() > 40 ? s.substr(0, 40) + "..." : s) + "\"";
-}
+std::string shown(std::string_view s) { return quotedExcerpt(s, 40); }
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    out.push_back(l);
+// A line of the file without its line break, and the break: "\n", "\r\n", or
+// none (or a lone "\r") at the end of the file. A rewrite gives every line it
+// leaves alone back with its own break.
+struct FileLine {
+  std::string_view text, end;
+};
+
+// The lines of `text`, which they point into.
+std::vector<FileLine> lines(std::string_view text) {
+  std::vector<FileLine> out;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t next = text.find('\n', at);
+    next = next == std::string_view::npos ? text.size() : next + 1;
+    std::size_t body = next - at;
+    if (body > 0 && text[at + body - 1] == '\n') --body;
+    if (body > 0 && text[at + body - 1] == '\r') --body;
+    out.push_back({text.substr(at, body), text.substr(at + body, next - at - body)});
+    at = next;
   }
   return out;
 }
@@ -157,25 +170,24 @@ bool slurp(const fs::path& path, std::string& out) {
 PlayerSettings parsePlayerSettings(const std::string& text, const std::string& name,
                                    std::vector<std::string>& problems) {
   PlayerSettings s;
-  const PlayerSettings defaults;
-  const std::vector<std::string> all = lines(text);
+  const std::vector<FileLine> all = lines(text);
   for (std::size_t i = 0; i < all.size(); ++i) {
-    const Line l = split(all[i]);
+    const Line l = split(all[i].text);
     if (!l.setting) continue;
     const std::string where = name + ":" + std::to_string(i + 1) + ": ";
     if (l.key.empty()) {
-      problems.push_back(where + "expected SETTING = VALUE, not " + quoted(trim(all[i])));
+      problems.push_back(where + "expected SETTING = VALUE, not " + shown(trim(all[i].text)));
       continue;
     }
     const Setting* setting = find(l.key);
     if (!setting) {
       std::string known;
       for (const Setting& k : kSettings) known += std::string(known.empty() ? "" : ", ") + k.key;
-      problems.push_back(where + "unknown setting " + quoted(l.key) + " (the settings are " + known + ")");
+      problems.push_back(where + "unknown setting " + shown(l.key) + " (the settings are " + known + ")");
       continue;
     }
     if (!setting->read(l.value, s))
-      problems.push_back(where + l.key + ": expected " + setting->expected + ", not " + quoted(l.value) +
+      problems.push_back(where + l.key + ": expected " + setting->expected + ", not " + shown(l.value) +
                          "; keeping " + setting->write(s));
   }
   return s;
@@ -192,23 +204,40 @@ PlayerSettings readPlayerSettings(const std::string& path, std::vector<std::stri
 
 std::string updatePlayerSettings(const std::string& text, const PlayerSettings& before,
                                  const PlayerSettings& after) {
-  std::vector<std::string> all = lines(text.empty() ? defaultFile() : text);
-  for (const Setting& s : kSettings) {
-    const std::string value = s.write(after);
-    if (value == s.write(before) && !text.empty()) continue;
-    bool found = false;
-    for (std::string& line : all) {
-      const Line l = split(line);
-      if (l.key != s.key) continue;
-      found = true;
-      // Keep the spacing around the value and the comment after it.
-      const bool comment = l.valueEnd < line.size();
-      line = line.substr(0, l.valueBegin) + " " + value + (comment ? "  " : "") + line.substr(l.valueEnd);
-    }
-    if (!found) all.push_back(std::string(s.key) + " = " + value);
-  }
+  const std::string fresh = text.empty() ? defaultFile() : "";
+  const std::vector<FileLine> all = lines(text.empty() ? fresh : text);
+  // The new value of each setting that changed; a new file takes every value.
+  std::array<std::optional<std::string>, kSettings.size()> values;
+  for (std::size_t i = 0; i < kSettings.size(); ++i)
+    if (std::string v = kSettings[i].write(after); v != kSettings[i].write(before) || text.empty())
+      values[i] = std::move(v);
+  std::array<bool, kSettings.size()> found{};
   std::string out;
-  for (const std::string& l : all) out += l + "\n";
+  for (const FileLine& line : all) {
+    const Line l = split(line.text);
+    const Setting* s = find(l.key);
+    const std::size_t i = s ? static_cast<std::size_t>(s - kSettings.data()) : 0;
+    if (s && values[i]) {
+      found[i] = true;
+      // Keep the spacing around the value and the comment after it.
+      const bool comment = l.valueEnd < line.text.size();
+      out += line.text.substr(0, l.valueBegin);
+      out += " " + *values[i] + (comment ? "  " : "");
+      out += line.text.substr(l.valueEnd);
+    } else {
+      out += line.text;
+    }
+    out += line.end;
+  }
+  // Lines added end as the file's first line does.
+  const std::string eol = !all.empty() && all.front().end == "\r\n" ? "\r\n" : "\n";
+  bool ended = all.empty() || all.back().end.ends_with('\n');
+  for (std::size_t i = 0; i < kSettings.size(); ++i) {
+    if (!values[i] || found[i]) continue;
+    if (!ended) out += all.back().end.empty() ? eol : "\n"; // after a lone \r: \r\n
+    ended = true;
+    out += std::string(kSettings[i].key) + " = " + *values[i] + eol;
+  }
   return out;
 }
 

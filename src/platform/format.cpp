@@ -1,6 +1,7 @@
 #include "platform/format.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace velora {
@@ -13,6 +14,30 @@ std::string formatNumber(float value) {
   // %G already drops trailing zeros and uses at least two exponent digits.
   std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(value));
   return buf;
+}
+
+std::string quotedExcerpt(std::string_view text, std::size_t shown) {
+  const bool cut = text.size() > shown;
+  std::size_t end = cut ? shown : text.size();
+  // Not inside a UTF-8 sequence: back to the byte that starts it (at most 3).
+  for (int i = 0; cut && i < 3 && end > 0 && (static_cast<std::uint8_t>(text[end]) & 0xC0) == 0x80; ++i)
+    --end;
+  std::string out = "\"";
+  for (const char c : text.substr(0, end)) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out + (cut ? "...\"" : "\"");
 }
 
 } // namespace velora

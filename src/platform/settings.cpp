@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/format.h"
+
 namespace velora {
 
 namespace {
@@ -56,8 +58,7 @@ const Setting kSettings[] = {
 
 std::string shown(std::string_view s) {
   constexpr std::size_t kShown = 60;
-  std::string q = "\"" + std::string(s.substr(0, kShown)) + (s.size() > kShown ? "...\"" : "\"");
-  return q;
+  return quotedExcerpt(s, kShown);
 }
 
 } // namespace
@@ -108,11 +109,14 @@ GameSettings readSettings(const std::filesystem::path& file, const SettingsRepor
     report(where + ": cannot be read; the default settings are used");
     return s;
   }
+  // The line each setting's value came from (0: its default), for the reports
+  // that weigh one setting against another.
+  int from[std::size(kSettings)] = {};
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
-    const std::string at = where + ":" + std::to_string(number) + ": ";
     const std::string_view text = trim(line);
     if (text.empty() || text.front() == '#') continue;
+    const std::string at = where + ":" + std::to_string(number) + ": ";
     const std::size_t eq = text.find('=');
     if (eq == std::string_view::npos) {
       report(at + "expected name = value, got " + shown(text));
@@ -132,15 +136,21 @@ GameSettings readSettings(const std::filesystem::path& file, const SettingsRepor
       continue;
     }
     s.*(it->value) = std::string(value);
+    from[it - std::begin(kSettings)] = number;
   }
   // A unit id of another publisher than the application is as wrong as a malformed one.
   const std::string_view publisher = publisherOf(s.appID);
   const bool idsWellFormed = s.adsOn;
-  for (const Setting& k : kSettings) {
+  for (std::size_t i = 0; i < std::size(kSettings); ++i) {
+    const Setting& k = kSettings[i];
     if (!idsWellFormed || k.off != &GameSettings::adsOn || k.value == &GameSettings::appID) continue;
     if (publisherOf(s.*(k.value)) == publisher) continue;
-    report(where + ": " + k.name + ": " + shown(s.*(k.value)) + " belongs to another publisher than appID " +
-           shown(s.appID) + "; the ads stay off");
+    // Reported at the unit id's line, or at appID's (kSettings[0]) when the
+    // unit id is the default: both defaults are of one publisher.
+    const int at = from[i] ? from[i] : from[0];
+    report(where + ":" + std::to_string(at) + ": " + k.name + ": " + shown(s.*(k.value)) +
+           (from[i] ? "" : " (the default)") + " belongs to another publisher than appID " + shown(s.appID) +
+           "; the ads stay off");
     s.adsOn = false;
   }
   return s;

@@ -47,9 +47,9 @@ std::filesystem::path settingsFile();
 
 // Reads the settings from `file`. A missing file gives the defaults. Each
 // problem (an unreadable file, a line that is not `name = value`, an unknown
-// name, a value of the wrong form) is reported as one line naming the file, the
-// line and the setting; a bad value keeps its default and turns the ads (or the
-// echo) off.
+// name, a value of the wrong form, a unit id of another publisher than appID) is
+// reported as one line naming the file, the line and the setting; a bad value
+// keeps its default and turns the ads (or the echo) off.
 using SettingsReport = std::function<void(const std::string&)>;
 GameSettings readSettings(const std::filesystem::path& file, const SettingsReport& report);
 

@@ -34,6 +34,24 @@ TEST(NumberFormat, GeneralFormatWithSevenDigits) {
   for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value), c.text) << c.value;
 }
 
+TEST(QuotedExcerpt, OneLineCutAtACharacter) {
+  using namespace std::string_literals;
+  const struct {
+    std::string text;
+    std::size_t shown;
+    const char* quoted;
+  } cases[] = {
+      {"", 5, "\"\""},
+      {"abcde", 5, "\"abcde\""},
+      {"abcdef", 5, "\"abcde...\""},
+      {"a\rb\tc\0d\x1b\x7f"s, 20, "\"a\\rb\\tc\\x00d\\x1b\\x7f\""},
+      {"\xc3\xa9t\xc3\xa9", 4, "\"\xc3\xa9t...\""}, // not inside the second é
+      {"ab\xe2\x9c\x93", 3, "\"ab...\""},           // nor inside a ✓
+      {"\x80\x80\x80\x80\x80x", 4, "\"\x80...\""},  // not UTF-8: at most 3 back
+  };
+  for (const auto& c : cases) EXPECT_EQ(quotedExcerpt(c.text, c.shown), c.quoted) << c.text;
+}
+
 namespace {
 void expectSameRotation(const Quat& a, const Quat& b) { EXPECT_NEAR(std::fabs(glm::dot(a, b)), 1.0f, 1e-5f); }
 void expectEuler(const Vec3& actual, const Vec3& expected) {

@@ -121,7 +121,7 @@ TEST_F(SettingsFile, EachBadValueIsReportedByFileLineAndSettingAndTurnsItsServic
       {"echoAddress = example.com", true, false, ":9: echoAddress: \"example.com\" is not of the form"},
       {"echoAddress = 10.0.0.256", true, false, ":9: echoAddress: "},
       {"videoID = ca-app-pub-9999999999999999/4444444444", false, true,
-       ": videoID: \"ca-app-pub-9999999999999999/4444444444\" belongs to another publisher"},
+       ":9: videoID: \"ca-app-pub-9999999999999999/4444444444\" belongs to another publisher"},
       {"volume = 11", true, true, ":9: no setting named \"volume\""},
       {"just words", true, true, ":9: expected name = value, got \"just words\""},
   };
@@ -140,6 +140,16 @@ TEST_F(SettingsFile, EachBadValueIsReportedByFileLineAndSettingAndTurnsItsServic
       EXPECT_NE(reports[0].find("the connectivity check stays off"), std::string::npos) << reports[0];
       EXPECT_EQ(s.echoAddress, "192.0.2.7"); // a bad value is never kept
     }
+  }
+}
+
+TEST_F(SettingsFile, DefaultUnitIdsOfAnotherPublisherAreReportedAtTheLineOfAppId) {
+  const GameSettings s = read("# mine\nappID = ca-app-pub-9999999999999999~1111111111\n");
+  EXPECT_FALSE(s.adsOn);
+  ASSERT_EQ(reports.size(), 4u);
+  for (const std::string& r : reports) {
+    EXPECT_EQ(r.rfind(file.string() + ":2: ", 0), 0u) << r;
+    EXPECT_NE(r.find("(the default) belongs to another publisher"), std::string::npos) << r;
   }
 }
 

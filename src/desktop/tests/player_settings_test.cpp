@@ -121,6 +121,12 @@ TEST(PlayerSettings, UpdatesChangeOnlyTheLinesOfWhatChanged) {
                      "window_size = 1024x600\n");
   problems.clear();
   EXPECT_EQ(parsePlayerSettings(updated, "f", problems), after);
+  // Each line keeps its line break; lines added end as the first line does.
+  const std::string crlf = "# mine\r\nMusic_Volume = 80 ; evenings\r\nstray = 1\r\r\nlast = no newline";
+  EXPECT_EQ(updatePlayerSettings(crlf, before, after),
+            "# mine\r\nMusic_Volume = 60  ; evenings\r\nstray = 1\r\r\nlast = no newline\r\n"
+            "window_size = 1024x600\r\n");
+  EXPECT_EQ(updatePlayerSettings(crlf, before, before), crlf);
   // A new file holds every setting, each with what it takes.
   const std::string fresh = updatePlayerSettings("", PlayerSettings{}, after);
   EXPECT_NE(fresh.find("music_volume = 60  # percent, 0 to 100\n"), std::string::npos) << fresh;
