@@ -8,7 +8,6 @@ namespace velora::desktop {
 
 namespace {
 constexpr float kMouseAxisPerPixel = 0.1f; // "Mouse X" per pixel of motion, per frame
-constexpr float kTiltPerSecond = 4.0f;     // how fast the A/D keys tilt the emulated accelerometer
 constexpr float kAttitudePerPixel = 0.25f; // degrees of emulated headset turn per pixel
 constexpr float kStandardGravity = 9.80665f;
 constexpr SDL_FingerID kMouseFinger = -1;
@@ -68,7 +67,7 @@ void InputMapper::releaseAll() {
   std::fill(std::begin(pad_), std::end(pad_), false);
   spaceRemote_ = padEscape_ = false;
   button0_ = rightHeld_ = false;
-  keyA_ = keyD_ = false;
+  tilt_.keyA = tilt_.keyD = false;
   fingers_.liftAll();
 }
 
@@ -103,8 +102,8 @@ void InputMapper::handle(const SDL_Event& e) {
     if (const int k = keyIndex(e.key.keysym.scancode); k >= 0) keys_[k] = down;
     if (e.key.keysym.scancode == SDL_SCANCODE_SPACE) spaceRemote_ = down;
     if (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) keys_[static_cast<int>(Key::Escape)] = down;
-    if (e.key.keysym.scancode == SDL_SCANCODE_A) keyA_ = down;
-    if (e.key.keysym.scancode == SDL_SCANCODE_D) keyD_ = down;
+    if (e.key.keysym.scancode == SDL_SCANCODE_A) tilt_.keyA = down;
+    if (e.key.keysym.scancode == SDL_SCANCODE_D) tilt_.keyD = down;
     break;
   }
   case SDL_MOUSEMOTION:
@@ -173,13 +172,12 @@ void InputMapper::handle(const SDL_Event& e) {
   case SDL_CONTROLLERAXISMOTION:
     if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
       const float v = static_cast<float>(e.caxis.value) / 32767.0f;
-      stickX_ = std::fabs(v) < 0.15f ? 0.0f : std::clamp(v, -1.0f, 1.0f);
+      tilt_.stickX = std::fabs(v) < 0.15f ? 0.0f : std::clamp(v, -1.0f, 1.0f);
     }
     break;
   case SDL_CONTROLLERSENSORUPDATE:
     if (e.csensor.sensor == SDL_SENSOR_ACCEL) {
-      realAccel_ = true;
-      accel_ = Vec3(e.csensor.data[0], e.csensor.data[1], e.csensor.data[2]) / kStandardGravity;
+      tilt_.sensed(Vec3(e.csensor.data[0], e.csensor.data[1], e.csensor.data[2]) / kStandardGravity);
     } else if (e.csensor.sensor == SDL_SENSOR_GYRO) {
       realGyro_ = true;
       // Angular velocity in radians per second; integrated per event at the
@@ -206,15 +204,7 @@ void InputMapper::update(InputState& out, float dt) {
   mouseDx_ = 0.0f;
   out.screen = drawable_;
 
-  // Accelerometer x: a real sensor when there is one, else the stick, else
-  // A and D easing toward -1 or 1.
-  const float want = static_cast<float>(keyD_) - static_cast<float>(keyA_);
-  const float step = kTiltPerSecond * dt;
-  tilt_ = want > tilt_ ? std::min(want, tilt_ + step) : std::max(want, tilt_ - step);
-  if (realAccel_)
-    out.accel = accel_;
-  else
-    out.accel = Vec3(stickX_ != 0.0f ? stickX_ : tilt_, 0.0f, 0.0f);
+  out.accel = tilt_.frame(dt);
   // The emulated head is a phone in a headset: it reports the attitude that
   // shows as the head's view.
   out.gyro = realGyro_ ? attitude_ : attitudeShowing(eulerToQuat(Vec3(pitch_, yaw_, 0.0f)));

@@ -20,6 +20,7 @@
 #include "desktop/prompts.h"
 #include "platform/fingers.h"
 #include "platform/input.h"
+#include "platform/tilt.h"
 
 namespace velora::desktop {
 
@@ -62,10 +63,7 @@ private:
   Fingers fingers_;
   std::vector<SDL_GameController*> controllers_;
   // Emulated and real sensors.
-  bool keyA_ = false, keyD_ = false;
-  float stickX_ = 0.0f, tilt_ = 0.0f;
-  bool realAccel_ = false;
-  Vec3 accel_{0.0f};
+  Tilt tilt_;
   bool realGyro_ = false;
   Quat attitude_{1.0f, 0.0f, 0.0f, 0.0f};
   float yaw_ = 0.0f, pitch_ = 0.0f;

@@ -15,7 +15,6 @@ namespace velora::web {
 
 namespace {
 constexpr float kMouseAxisPerPixel = 0.1f; // "Mouse X" per pixel of motion, per frame
-constexpr float kTiltPerSecond = 4.0f;     // how fast A and D tilt the emulated accelerometer
 constexpr float kAttitudePerPixel = 0.25f; // degrees of emulated headset turn per pixel
 constexpr float kStandardGravity = 9.80665f;
 constexpr float kStickDeadZone = 0.15f;
@@ -111,7 +110,7 @@ void WebInput::releaseAll() {
   spaceRemote_ = padRemote_ = padEscape_ = false;
   button0_ = rightHeld_ = button0Down_ = false;
   pointerFinger_ = -1;
-  keyA_ = keyD_ = false;
+  tilt_.keyA = tilt_.keyD = false;
   fingers_.liftAll();
 }
 
@@ -127,8 +126,8 @@ bool WebInput::keyEvent(int type, const EmscriptenKeyboardEvent& e) {
     spaceRemote_ = down;
     return true;
   }
-  if (std::strcmp(e.code, "KeyA") == 0) keyA_ = down;
-  if (std::strcmp(e.code, "KeyD") == 0) keyD_ = down;
+  if (std::strcmp(e.code, "KeyA") == 0) tilt_.keyA = down;
+  if (std::strcmp(e.code, "KeyD") == 0) tilt_.keyD = down;
   if (std::strcmp(e.code, "F1") == 0) {
     if (down && !e.repeat) help_ = true;
     return true;
@@ -196,14 +195,13 @@ void WebInput::motionEvent(const EmscriptenDeviceMotionEvent& e) {
   if (!std::isfinite(e.accelerationIncludingGravityX) || !std::isfinite(e.accelerationIncludingGravityY) ||
       !std::isfinite(e.accelerationIncludingGravityZ))
     return;
-  realAccel_ = true;
   // The browser reports the push that holds the device up (lying face up:
   // z = +9.81); the engine reads the pull of gravity in g.
   const Vec3 device = -Vec3(static_cast<float>(e.accelerationIncludingGravityX),
                             static_cast<float>(e.accelerationIncludingGravityY),
                             static_cast<float>(e.accelerationIncludingGravityZ)) /
                       kStandardGravity;
-  accel_ = aboutZ(static_cast<float>(screenAngle())) * device;
+  tilt_.sensed(aboutZ(static_cast<float>(screenAngle())) * device);
 }
 
 void WebInput::orientationEvent(double alpha, double beta, double gamma) {
@@ -219,7 +217,7 @@ void WebInput::orientationEvent(double alpha, double beta, double gamma) {
 void WebInput::pollGamepads() {
   std::fill(std::begin(pad_), std::end(pad_), false);
   padRemote_ = padEscape_ = false;
-  stickX_ = 0.0f;
+  tilt_.stickX = 0.0f;
   if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
   for (int i = 0, n = emscripten_get_num_gamepads(); i < n; ++i) {
     EmscriptenGamepadEvent g;
@@ -231,8 +229,8 @@ void WebInput::pollGamepads() {
     pad_[static_cast<int>(Key::DownArrow)] |= held(kPadDown);
     pad_[static_cast<int>(Key::LeftArrow)] |= held(kPadLeft);
     pad_[static_cast<int>(Key::RightArrow)] |= held(kPadRight);
-    if (g.numAxes > 0 && std::fabs(g.axis[0]) >= kStickDeadZone && stickX_ == 0.0f)
-      stickX_ = std::clamp(static_cast<float>(g.axis[0]), -1.0f, 1.0f);
+    if (g.numAxes > 0 && std::fabs(g.axis[0]) >= kStickDeadZone && tilt_.stickX == 0.0f)
+      tilt_.stickX = std::clamp(static_cast<float>(g.axis[0]), -1.0f, 1.0f);
   }
 }
 
@@ -250,15 +248,7 @@ void WebInput::update(InputState& out, float dt) {
   mouseDx_ = 0.0f;
   out.screen = drawable_;
 
-  // Accelerometer: the device's when it has one, else the stick, else A and D
-  // easing toward -1 or 1.
-  const float want = static_cast<float>(keyD_) - static_cast<float>(keyA_);
-  const float step = kTiltPerSecond * dt;
-  tilt_ = want > tilt_ ? std::min(want, tilt_ + step) : std::max(want, tilt_ - step);
-  if (realAccel_)
-    out.accel = accel_;
-  else
-    out.accel = Vec3(stickX_ != 0.0f ? stickX_ : tilt_, 0.0f, 0.0f);
+  out.accel = tilt_.frame(dt);
   out.gyro = realGyro_ ? attitude_ : eulerToQuat(Vec3(pitch_, yaw_, 0.0f));
 
   fingers_.frame(out.touches);

@@ -19,6 +19,7 @@
 
 #include "platform/fingers.h"
 #include "platform/input.h"
+#include "platform/tilt.h"
 
 struct EmscriptenKeyboardEvent;
 struct EmscriptenMouseEvent;
@@ -71,10 +72,7 @@ private:
   Fingers fingers_;
   bool help_ = false;
   // Sensors: real ones once they report, else emulated.
-  bool keyA_ = false, keyD_ = false;
-  float stickX_ = 0.0f, tilt_ = 0.0f;
-  bool realAccel_ = false;
-  Vec3 accel_{0.0f};
+  Tilt tilt_;
   bool realGyro_ = false;
   Quat attitude_{1.0f, 0.0f, 0.0f, 0.0f};
   float yaw_ = 0.0f, pitch_ = 0.0f;
