@@ -82,6 +82,14 @@ protected:
     writePng(std::string(VELORA_DESKTOP_TEST_OUT) + "/" + name + ".png", pixels(), window.drawable(), error);
   }
   void push(SDL_Event e) { SDL_PushEvent(&e); }
+  // A key goes down or up (taken in the next step).
+  void key(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = code;
+    push(e);
+  }
   // The window pixel (from the top-left) where an object's centre is drawn.
   glm::ivec2 onScreen(const std::string& name) {
     Engine& engine = game->engine();

@@ -16,11 +16,9 @@ protected:
     const GameObject* o = engine().world().get(game->focus().focus());
     return game->focus().shown() && o ? o->name : "";
   }
+  // A key goes down or up, and a frame takes it.
   void key(SDL_Scancode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.scancode = code;
-    push(e);
+    DesktopTest::key(code, down);
     step();
   }
   void pad(Uint8 button, bool down) {

@@ -6,7 +6,7 @@ namespace {
 
 using InputMapping = DesktopTest;
 
-SDL_Event key(SDL_Scancode code, bool down) {
+SDL_Event keyEvent(SDL_Scancode code, bool down) {
   SDL_Event e{};
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
@@ -27,16 +27,16 @@ TEST_F(InputMapping, KeysAndPadButtonsHoldGoDownAndGoUp) {
     return e;
   };
   const Case cases[] = {
-      {key(SDL_SCANCODE_LEFT, true), key(SDL_SCANCODE_LEFT, false), Key::LeftArrow},
-      {key(SDL_SCANCODE_RIGHT, true), key(SDL_SCANCODE_RIGHT, false), Key::RightArrow},
-      {key(SDL_SCANCODE_UP, true), key(SDL_SCANCODE_UP, false), Key::UpArrow},
-      {key(SDL_SCANCODE_DOWN, true), key(SDL_SCANCODE_DOWN, false), Key::DownArrow},
-      {key(SDL_SCANCODE_ESCAPE, true), key(SDL_SCANCODE_ESCAPE, false), Key::Escape},
+      {keyEvent(SDL_SCANCODE_LEFT, true), keyEvent(SDL_SCANCODE_LEFT, false), Key::LeftArrow},
+      {keyEvent(SDL_SCANCODE_RIGHT, true), keyEvent(SDL_SCANCODE_RIGHT, false), Key::RightArrow},
+      {keyEvent(SDL_SCANCODE_UP, true), keyEvent(SDL_SCANCODE_UP, false), Key::UpArrow},
+      {keyEvent(SDL_SCANCODE_DOWN, true), keyEvent(SDL_SCANCODE_DOWN, false), Key::DownArrow},
+      {keyEvent(SDL_SCANCODE_ESCAPE, true), keyEvent(SDL_SCANCODE_ESCAPE, false), Key::Escape},
       {pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true), pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false),
        Key::LeftArrow},
       {pad(SDL_CONTROLLER_BUTTON_B, true), pad(SDL_CONTROLLER_BUTTON_B, false), Key::Escape},
       {pad(SDL_CONTROLLER_BUTTON_A, true), pad(SDL_CONTROLLER_BUTTON_A, false), Key::Count},
-      {key(SDL_SCANCODE_SPACE, true), key(SDL_SCANCODE_SPACE, false), Key::Count},
+      {keyEvent(SDL_SCANCODE_SPACE, true), keyEvent(SDL_SCANCODE_SPACE, false), Key::Count},
   };
   const Input& in = game->engine().input();
   for (const Case& c : cases) {
@@ -117,11 +117,11 @@ TEST_F(InputMapping, FingersBecomeTouchesWithTheirPhases) {
 TEST_F(InputMapping, KeysAndStickTiltTheEmulatedAccelerometer) {
   start("[]");
   const Input& in = game->engine().input();
-  push(key(SDL_SCANCODE_D, true));
+  key(SDL_SCANCODE_D, true);
   step(60);
   EXPECT_FLOAT_EQ(in.acceleration().x, 1.0f);
-  push(key(SDL_SCANCODE_D, false));
-  push(key(SDL_SCANCODE_A, true));
+  key(SDL_SCANCODE_D, false);
+  key(SDL_SCANCODE_A, true);
   step(60);
   EXPECT_FLOAT_EQ(in.acceleration().x, -1.0f);
   SDL_Event stick{};
@@ -135,7 +135,7 @@ TEST_F(InputMapping, KeysAndStickTiltTheEmulatedAccelerometer) {
 
 TEST_F(InputMapping, FocusLossAndRegainAreApplicationPauses) {
   start(R"([{"name": "p", "components": [{"type": "probe"}]}])");
-  push(key(SDL_SCANCODE_LEFT, true));
+  key(SDL_SCANCODE_LEFT, true);
   step();
   for (Uint8 ev : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
     SDL_Event e{};

@@ -16,13 +16,6 @@ struct PlayScene : DesktopTest {
     startOwn(scene, stored);
   }
   ObjRef find(const std::string& name) { return game->engine().find(name); }
-  void key(SDL_Scancode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = code;
-    push(e);
-  }
   // The remote button (Space) opens the start gate.
   void startRun() {
     key(SDL_SCANCODE_SPACE, true);

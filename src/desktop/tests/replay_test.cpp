@@ -28,13 +28,6 @@ struct Recorded : DesktopTest {
     std::string error;
     ASSERT_TRUE(game->init(error)) << error;
   }
-  void key(SDL_Scancode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = code;
-    push(e);
-  }
   void focus(Uint8 event) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
