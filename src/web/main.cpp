@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -83,12 +84,20 @@ void frame() {
   const float dt =
       app->last == 0.0 ? 1.0f / 60.0f : static_cast<float>(std::min(0.1, (now - app->last) / 1000.0));
   app->last = now;
-  app->game->step(dt);
-  if (app->game->quitRequested()) {
+  std::string failed;
+  try {
+    app->game->step(dt);
+  } catch (const std::exception& e) {
+    failed = std::string("the game stopped: ") + e.what();
+  }
+  if (!failed.empty() || app->game->quitRequested()) {
     app->game->save();
     app->stopped = true;
     emscripten_cancel_main_loop();
-    showMessage("Velora has quit. Reload the page to play again.");
+    if (failed.empty())
+      showMessage("Velora has quit. Reload the page to play again.");
+    else
+      fail(failed);
   }
 }
 

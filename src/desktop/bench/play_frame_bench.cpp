@@ -17,9 +17,9 @@
 
 #include "components.h"
 #include "desktop/game.h"
-#include "desktop/gl.h"
-#include "desktop/text.h"
 #include "platform/registry.h"
+#include "render/gl.h"
+#include "render/text.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ Spread spread(std::vector<double> v) {
 int main(int argc, char** argv) {
   const Clock::time_point launched = Clock::now();
   const int frames = argc > 1 ? std::atoi(argv[1]) : 3600;
-  desktop::preloadDefaultFont();
+  render::preloadDefaultFont();
   ComponentRegistry registry;
   registerGameComponents(registry);
   SceneLibrary scenes(registry);
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
       "CPU time of the process (the software renderer's threads too): median %.2f ms, 99th percentile "
       "%.2f ms a frame\n",
       c.median, c.p99);
-  const desktop::RenderStats& s = game.renderer().stats();
+  const render::RenderStats& s = game.renderer().stats();
   std::printf("last frame: %d draw calls, %d instances, %d glyphs\n", s.drawCalls, s.instances, s.glyphs);
   game.shutdown();
   return 0;

@@ -10,9 +10,9 @@
 
 #include "components.h"
 #include "desktop/game.h"
-#include "desktop/gl.h"
-#include "desktop/text.h"
 #include "platform/registry.h"
+#include "render/gl.h"
+#include "render/text.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void BM_Frame(benchmark::State& state) {
     bench->game->step(1.0f / 60.0f);
     glFinish();
   }
-  const desktop::RenderStats& s = bench->game->renderer().stats();
+  const render::RenderStats& s = bench->game->renderer().stats();
   state.counters["draw_calls"] = s.drawCalls;
   state.counters["instances"] = s.instances;
   state.counters["glyphs"] = s.glyphs;
@@ -66,7 +66,7 @@ BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggreg
 
 int main(int argc, char** argv) {
   const Clock::time_point launched = Clock::now();
-  desktop::preloadDefaultFont();
+  render::preloadDefaultFont();
   Bench b;
   registerGameComponents(b.registry);
   b.scenes = std::make_unique<SceneLibrary>(b.registry);

@@ -46,7 +46,7 @@ TEST_F(Placements, ABannerIsDrawnAndARewardedVideoPaysOnlyWhenWatchedToTheEnd) {
     const float before = wallet();
     game->engine().pressObject("rv");
     step();
-    ASSERT_EQ(game->ads().screen(), DesktopAds::Screen::Rewarded);
+    ASSERT_EQ(game->ads().screen(), client::SimulatedAds::Screen::Rewarded);
     step(watched ? 400 : 60);
     game->ads().close();
     step(2);
