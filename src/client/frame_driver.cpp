@@ -5,7 +5,6 @@
 #include <iostream>
 
 #include "ads/admob.h"
-#include "state/fields.h"
 
 namespace velora::client {
 
@@ -22,12 +21,10 @@ FrameDriver::FrameDriver(Host& host, const SceneLibrary& scenes, ClientServices 
   prefs_ = services.openStore([this](const std::string& m) { log_.write(m); });
   applyVolumes();
 
-  // Class-level initialisation, once per process, before the first scene.
-  state::resetClassFields();
   AdBridge* admob = gameSettings_.adsOn ? static_cast<AdBridge*>(&ads_) : &adsOff_;
   Ping* echo = gameSettings_.echoOn && services.echo ? services.echo : &echoOff_;
   engine_ = std::make_unique<Engine>(
-      scenes, Services{prefs_.get(), &mixer_, admob, &ads_, echo, &log_, &random_, &gameSettings_});
+      scenes, Services{prefs_.get(), &mixer_, admob, &ads_, echo, &log_, &random_, &gameSettings_, report});
   if (options.displayPeriod > 0.0f) engine_->physicsStep = options.displayPeriod;
 }
 

@@ -57,21 +57,21 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
   co.input.touchFromMouse = options.touchFromMouse;
   co.player = {options.settings.musicVolume, options.settings.effectsVolume, options.settings.frameTimes};
   co.settingsFile = options.settingsFile;
-  driver_ = std::make_unique<client::FrameDriver>(static_cast<client::Host&>(*this), scenes,
-                                                  std::move(services), co);
-  synth_ = sound::synthesiseInBackground(driver_->mixer());
-  if (options.audio) audioDevice_ = openSoundDevice(driver_->mixer());
+  startClient(scenes, std::move(services), co);
+  synth_ = sound::synthesiseInBackground(mixer());
+  if (options.audio) audioDevice_ = openSoundDevice(mixer());
 }
 
 Game::~Game() {
   synth_.join();
   if (audioDevice_) SDL_CloseAudioDevice(audioDevice_);
+  stopClient();
 }
 
 void Game::loadScene(const std::string& name) {
   if (engine().frameCount() == 0) start_ = name;
   if (recorder_) recorder_->file.load(name);
-  driver_->loadScene(name);
+  FrontEnd::loadScene(name);
 }
 
 bool Game::record(const std::string& path, std::string& error) {
@@ -83,7 +83,7 @@ bool Game::record(const std::string& path, std::string& error) {
   start.scene = start_;
   start.seed = options_.seed;
   start.frameTime = start.physicsStep = engine().physicsStep;
-  const PrefStore& prefs = driver_->prefs();
+  const PrefStore& prefs = client().prefs();
   if (const auto* s = dynamic_cast<const SqlitePrefStore*>(&prefs)) start.prefs = s->values();
   if (const auto* m = dynamic_cast<const MemoryPrefStore*>(&prefs)) start.prefs = m->values();
   if (start_ == kShowcaseScene) {
@@ -93,7 +93,7 @@ bool Game::record(const std::string& path, std::string& error) {
   auto recorder = std::make_unique<Recorder>();
   if (!recorder->file.open(path, start, error)) return false;
   recorder_ = std::move(recorder);
-  driver_->watch(recorder_.get());
+  client().watch(recorder_.get());
   ads().onDelivery([this](AdKind kind, const std::string& event, const std::string& message) {
     if (recorder_) recorder_->file.delivered(kind, event, message);
   });
@@ -103,13 +103,13 @@ bool Game::record(const std::string& path, std::string& error) {
 bool Game::finishRecording(std::string& error) {
   if (!recorder_) return true;
   const bool done = recorder_->file.finish(engine(), error);
-  driver_->watch(nullptr);
+  client().watch(nullptr);
   recorder_.reset();
   return done;
 }
 
 PlayerSettings Game::settings() const {
-  const client::PlayerControls& p = driver_->player();
+  const client::PlayerControls& p = client().player();
   PlayerSettings s;
   s.musicVolume = p.musicVolume;
   s.effectsVolume = p.effectsVolume;
@@ -120,7 +120,7 @@ PlayerSettings Game::settings() const {
 }
 
 void Game::shutdown() {
-  driver_->save();
+  client().save();
   const PlayerSettings now = settings();
   std::string error;
   if (!options_.settingsFile.empty() && now != saved_) {
@@ -151,18 +151,18 @@ void Game::handle(const SDL_Event& e) {
   // the end of the loop.
   if (e.type == SDL_APP_TERMINATING) {
     shutdown();
-    driver_->handle(client::QuitEvent{});
+    client().handle(client::QuitEvent{});
     return;
   }
   if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESIZED &&
       !(SDL_GetWindowFlags(window_.handle()) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)))
     windowSize_ = {e.window.data1, e.window.data2};
   if (const std::optional<client::InputEvent> event = translate(e, glm::vec2(window_.size())))
-    driver_->handle(*event);
+    client().handle(*event);
 }
 
 void Game::step(float dt) {
-  driver_->frame(dt, [this] {
+  client().frame(dt, [this] {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
   });

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "client/frame_driver.h"
+#include "client/front_end.h"
 #include "desktop/player_settings.h"
 #include "desktop/sdl_input.h"
 #include "desktop/window.h"
@@ -33,18 +33,12 @@ struct GameOptions {
   bool autopilot = false; // the autopilot steers and opens the start gate
 };
 
-class Game : private client::Host {
+class Game final : public client::FrontEnd {
 public:
   Game(Window& window, const SceneLibrary& scenes, const GameOptions& options);
   ~Game() override;
-  Game(const Game&) = delete;
-  Game& operator=(const Game&) = delete;
 
-  // False with `error` when the renderer cannot start.
-  bool init(std::string& error) { return driver_->init(error); }
-  // The first load, before the first step, is the scene the run starts in.
-  void loadScene(const std::string& name);
-
+  void loadScene(const std::string& name) override;
   // Records the run as a scenario file that velora-sim plays back to the same
   // run: the seed, the store as it is now, then what each frame sees. Called
   // after the first load and before the first step; false with `error` when
@@ -56,27 +50,15 @@ public:
   // One frame of `dt` seconds of real time.
   void step(float dt);
   void present() { window_.swap(); }
-  bool quitRequested() const { return driver_->quitRequested(); }
   // Saves the preferences and what the player changed of the settings (a
   // clean quit).
   void shutdown();
-
-  client::FrameDriver& client() { return *driver_; }
-  Engine& engine() { return driver_->engine(); }
-  render::Renderer& renderer() { return driver_->renderer(); }
-  client::SimulatedAds& ads() { return driver_->ads(); }
-  const GameSettings& gameSettings() const { return driver_->gameSettings(); }
-  sound::Mixer& mixer() { return driver_->mixer(); }
-  const client::FocusNavigator& focus() const { return driver_->focus(); }
-  DebugLog& log() { return driver_->log(); }
-  bool stereo() const { return driver_->stereo(); }
   // The player's settings as changed in the game so far.
   PlayerSettings settings() const;
 
 private:
   class Recorder;
   void handle(const SDL_Event& e);
-  // client::Host
   glm::vec2 size() const override { return glm::vec2(window_.size()); }
   glm::ivec2 drawable() const override { return window_.drawable(); }
   void showCursor(bool shown) override;
@@ -91,7 +73,6 @@ private:
   glm::ivec2 windowSize_; // the player's own, not the full screen's or a maximised one
   MemoryStorage memory_;
   IcmpPing ping_;
-  std::unique_ptr<client::FrameDriver> driver_;
   Controllers controllers_;
   std::thread synth_; // the sounds are made while the first frames draw
   SDL_AudioDeviceID audioDevice_ = 0;

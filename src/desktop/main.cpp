@@ -10,7 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "components.h"
+#include "client/game_scenes.h"
 #include "desktop/game.h"
 #include "desktop/play.h"
 #include "desktop/player_settings.h"
@@ -18,7 +18,6 @@
 #include "desktop/showcase.h"
 #include "platform/assets.h"
 #include "platform/format.h"
-#include "platform/registry.h"
 #include "platform/settings.h"
 #include "render/text.h"
 
@@ -84,8 +83,7 @@ int replay(const Options& o) {
     std::cerr << "velora: " << assets.error << "\n";
     return 1;
   }
-  ComponentRegistry registry;
-  registerGameComponents(registry);
+  const client::GameScenes library;
   const bool counted = o.frames > 0 || !o.screenshot.empty();
   desktop::Window window;
   desktop::WindowOptions wo;
@@ -104,15 +102,14 @@ int replay(const Options& o) {
   ro.paced = !counted && std::string(window.driver()) != "offscreen";
   ro.frames = o.frames;
   ro.screenshot = o.screenshot;
-  return desktop::Replay(window, ro).play(o.replay, registry, assets.dir);
+  return desktop::Replay(window, ro).play(o.replay, library.registry, assets.dir);
 }
 
 int run(const Options& o, Clock::time_point launched) {
   using namespace velora;
   if (!o.replay.empty()) return replay(o);
-  ComponentRegistry registry;
-  registerGameComponents(registry);
-  SceneLibrary scenes(registry);
+  client::GameScenes library;
+  SceneLibrary& scenes = library.scenes;
   const AssetsLookup assets = findAssets(o.assetsDir);
   if (assets.dir.empty()) {
     std::cerr << "velora: " << assets.error << "\n";

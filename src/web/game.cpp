@@ -40,13 +40,16 @@ WebGame::WebGame(Page& page, const SceneLibrary& scenes, const WebOptions& optio
   client::ClientOptions co;
   co.seed = options.seed;
   co.stereo = options.stereo;
-  driver_ = std::make_unique<client::FrameDriver>(static_cast<client::Host&>(*this), scenes,
-                                                  std::move(services), co);
-  if (options.audio) audio_ = std::make_unique<WebAudio>(driver_->mixer());
-  listeners_ = std::make_unique<Listeners>(*driver_);
+  startClient(scenes, std::move(services), co);
+  if (options.audio) audio_ = std::make_unique<WebAudio>(mixer());
+  listeners_ = std::make_unique<Listeners>(client());
 }
 
-WebGame::~WebGame() = default;
+WebGame::~WebGame() {
+  listeners_.reset();
+  audio_.reset();
+  stopClient();
+}
 
 void WebGame::showCursor(bool shown) { setCursor(shown); }
 void WebGame::keepAwake(bool awake) { setWakeLock(awake); }
@@ -54,11 +57,11 @@ void WebGame::keepAwake(bool awake) { setWakeLock(awake); }
 void WebGame::step(float dt) {
   // The sounds are made after the first frame is on screen.
   if (engine().frameCount() == 1 && !synthesised_) {
-    driver_->mixer().setBank(sound::synthesiseClips());
+    mixer().setBank(sound::synthesiseClips());
     synthesised_ = true;
   }
   page_.resize(dt);
-  driver_->frame(dt, [this] { listeners_->pollPads(); });
+  client().frame(dt, [this] { listeners_->pollPads(); });
   page_.frameDrawn();
 }
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "client/frame_driver.h"
+#include "client/front_end.h"
 #include "web/audio.h"
 #include "web/listeners.h"
 #include "web/page.h"
@@ -21,30 +21,18 @@ struct WebOptions {
   bool audio = true;
 };
 
-class WebGame : private client::Host {
+class WebGame final : public client::FrontEnd {
 public:
   WebGame(Page& page, const SceneLibrary& scenes, const WebOptions& options);
   ~WebGame() override;
-  WebGame(const WebGame&) = delete;
-  WebGame& operator=(const WebGame&) = delete;
-
-  // False with `error` when the renderer cannot start.
-  bool init(std::string& error) { return driver_->init(error); }
-  void loadScene(const std::string& name) { driver_->loadScene(name); }
 
   // One frame of `dt` seconds of real time.
   void step(float dt);
-  bool quitRequested() const { return driver_->quitRequested(); }
   // The page was hidden or shown again: the application pause. Hidden, the
   // page may be closed without another word, so the store is saved.
-  void visibilityChanged(bool hidden) { driver_->handle(client::BackgroundEvent{hidden}); }
-  // Saves the preferences (a quit, or the page going away).
-  void save() { driver_->save(); }
-
-  Engine& engine() { return driver_->engine(); }
+  void visibilityChanged(bool hidden) { client().handle(client::BackgroundEvent{hidden}); }
 
 private:
-  // client::Host
   glm::vec2 size() const override { return page_.cssSize(); }
   glm::ivec2 drawable() const override { return page_.drawable(); }
   void showCursor(bool shown) override;
@@ -52,7 +40,6 @@ private:
 
   Page& page_;
   BrowserPing ping_;
-  std::unique_ptr<client::FrameDriver> driver_;
   std::unique_ptr<WebAudio> audio_;
   bool synthesised_ = false;
   std::unique_ptr<Listeners> listeners_;

@@ -17,8 +17,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include "components.h"
-#include "platform/registry.h"
+#include "client/game_scenes.h"
 #include "web/game.h"
 #include "web/page.h"
 #include "web/probe.h"
@@ -31,8 +30,7 @@ using namespace velora;
 constexpr const char* kAssets = "/assets";
 
 struct App {
-  ComponentRegistry registry;
-  std::unique_ptr<SceneLibrary> scenes;
+  client::GameScenes library;
   web::Page page;
   std::unique_ptr<web::WebGame> game;
   double last = 0.0;
@@ -118,17 +116,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE float velora_pref(const char* key) {
 
 int main() {
   app = new App;
-  registerGameComponents(app->registry);
-  app->scenes = std::make_unique<SceneLibrary>(app->registry);
   try {
-    app->scenes->loadGameAssets(kAssets);
+    app->library.scenes.loadGameAssets(kAssets);
   } catch (const SceneError& e) {
     fail(e.what());
     return 1;
   }
   std::string start = option("scene");
-  if (start.empty() && !app->scenes->build.empty()) start = app->scenes->build.front();
-  if (!app->scenes->scene(start)) {
+  if (start.empty() && !app->library.scenes.build.empty()) start = app->library.scenes.build.front();
+  if (!app->library.scenes.scene(start)) {
     fail("no scene named \"" + start + "\"");
     return 1;
   }
@@ -147,7 +143,7 @@ int main() {
     fail(error);
     return 1;
   }
-  app->game = std::make_unique<web::WebGame>(app->page, *app->scenes, o);
+  app->game = std::make_unique<web::WebGame>(app->page, app->library.scenes, o);
   if (!app->game->init(error)) {
     fail(error);
     return 1;

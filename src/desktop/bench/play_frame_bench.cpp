@@ -15,9 +15,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "components.h"
+#include "client/game_scenes.h"
 #include "desktop/game.h"
-#include "platform/registry.h"
 #include "render/gl.h"
 #include "render/text.h"
 
@@ -46,10 +45,8 @@ int main(int argc, char** argv) {
   const Clock::time_point launched = Clock::now();
   const int frames = argc > 1 ? std::atoi(argv[1]) : 3600;
   render::preloadDefaultFont();
-  ComponentRegistry registry;
-  registerGameComponents(registry);
-  SceneLibrary scenes(registry);
-  scenes.loadGameAssets(VELORA_ASSETS_DIR);
+  client::GameScenes library;
+  library.scenes.loadGameAssets(VELORA_ASSETS_DIR);
   desktop::Window window;
   desktop::WindowOptions wo;
   wo.size = {1280, 720};
@@ -63,7 +60,7 @@ int main(int argc, char** argv) {
   go.memoryStore = true;
   go.audio = false;
   go.autopilot = true;
-  desktop::Game game(window, scenes, go);
+  desktop::Game game(window, library.scenes, go);
   if (!game.init(error)) {
     std::fprintf(stderr, "play_frame_bench: %s\n", error.c_str());
     return 1;

@@ -62,7 +62,7 @@ TEST_F(Placements, ABadIdInTheSettingsKeepsTheNetworkOff) {
   std::ofstream(file) << "appID = ca-app-pub-123~456\n";
   startWith(kShop, file.string());
   step(120);
-  EXPECT_FALSE(game->gameSettings().adsOn);
+  EXPECT_FALSE(game->client().gameSettings().adsOn);
   EXPECT_TRUE(game->ads().banners().empty());
   EXPECT_FALSE(game->ads().rewardedVideoReady());
   std::filesystem::remove(file);
