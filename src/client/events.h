@@ -63,7 +63,9 @@ struct FingerEvent {
   glm::vec2 position{0.0f};
 };
 
-// Sensors, in the frame of the screen as it is turned now.
+// Sensors, in the frame of the screen as it is turned now. Platforms report
+// accelerations in m/s2: this many make one g.
+inline constexpr float kStandardGravity = 9.80665f;
 struct AccelerationEvent {
   Vec3 pull{0.0f}; // the pull of gravity, in units of the standard gravity
 };

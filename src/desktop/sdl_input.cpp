@@ -8,7 +8,6 @@ namespace {
 
 using namespace client;
 
-constexpr float kStandardGravity = 9.80665f;
 constexpr float kAxisMax = 32767.0f;
 
 KeyCode keyOf(SDL_Scancode s) {

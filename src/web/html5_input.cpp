@@ -11,8 +11,6 @@ namespace {
 
 using namespace client;
 
-constexpr float kStandardGravity = 9.80665f;
-
 KeyCode keyOf(const std::string& code) {
   static const std::pair<const char*, KeyCode> keys[] = {{"ArrowLeft", KeyCode::Left},
                                                          {"ArrowRight", KeyCode::Right},
