@@ -33,6 +33,11 @@ set(VELORA_UNITY_ALONE
   ${VELORA_SRC}/pickups/coins.cpp ${VELORA_SRC}/pickups/power.cpp ${VELORA_SRC}/pickups/powerups.cpp
   ${VELORA_SRC}/track/randomisers.cpp ${VELORA_SRC}/vehicle/rollonpress1.cpp ${VELORA_SRC}/desktop/mixer.cpp)
 
+# An installed program finds its assets by this path from its own directory
+# (src/platform/assets.h), so a prefix moved whole still works.
+set(VELORA_ASSETS_INSTALLED ${CMAKE_INSTALL_FULL_DATADIR}/velora)
+file(RELATIVE_PATH VELORA_DATA_FROM_BIN "${CMAKE_INSTALL_FULL_BINDIR}" "${VELORA_ASSETS_INSTALLED}")
+
 # velora_core: the engine and the components, with what both builds share;
 # each build then links its own Bullet (and, natively, SQLite).
 function(velora_add_core)
@@ -40,10 +45,7 @@ function(velora_add_core)
   target_include_directories(velora_core PUBLIC ${VELORA_SRC})
   target_link_libraries(velora_core PUBLIC velora_flags)
   target_compile_definitions(velora_core PUBLIC GLM_FORCE_XYZW_ONLY VELORA_VERSION="${PROJECT_VERSION}")
-  # An installed program finds its assets by this path from its own directory
-  # (src/platform/assets.h), so a prefix moved whole still works.
-  file(RELATIVE_PATH from_bin "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_DATADIR}/velora")
-  target_compile_definitions(velora_core PRIVATE VELORA_DATA_FROM_BIN="${from_bin}")
+  target_compile_definitions(velora_core PRIVATE VELORA_DATA_FROM_BIN="${VELORA_DATA_FROM_BIN}")
 endfunction()
 
 # Turns the unity build on for the game's targets; called once every

@@ -15,8 +15,11 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/${VELORA_APP_ID}.desktop DESTINATION ${C
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${VELORA_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${VELORA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/man/velora.6 ${CMAKE_CURRENT_LIST_DIR}/man/velora-sim.6
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The manual pages name where this install puts the assets.
+foreach(page velora.6 velora-sim.6)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/man/${page}.in ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/man/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endforeach()
 # The licence goes with the documentation unless the package carries it
 # elsewhere (a Debian package: in its copyright file).
 option(VELORA_INSTALL_LICENSE "Install LICENSE with the documentation" ON)
