@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <stdexcept>
 
 #include "ads/admob.h"
 
@@ -23,9 +24,11 @@ FrameDriver::FrameDriver(Host& host, const SceneLibrary& scenes, ClientServices 
 
   AdBridge* admob = gameSettings_.adsOn ? static_cast<AdBridge*>(&ads_) : &adsOff_;
   Ping* echo = gameSettings_.echoOn && services.echo ? services.echo : &echoOff_;
-  engine_ = std::make_unique<Engine>(
-      scenes, Services{prefs_.get(), &mixer_, admob, &ads_, echo, &log_, &random_, &gameSettings_, report});
-  if (options.displayPeriod > 0.0f) engine_->physicsStep = options.displayPeriod;
+  EngineDescription description{.scenes = scenes,
+                                .services = Services{prefs_.get(), &mixer_, admob, &ads_, echo, &log_,
+                                                     &random_, &gameSettings_, report}};
+  if (options.displayPeriod > 0.0f) description.physicsStep = options.displayPeriod;
+  engine_ = std::make_unique<Engine>(description);
 }
 
 FrameDriver::~FrameDriver() = default;
@@ -201,11 +204,16 @@ void FrameDriver::frame(float dt, const std::function<void()>& takeEvents) {
   input_.update(in, dt);
   in.remote = in.remote || focus_.remoteHeld();
   if (options_.autopilot) pilot_.drive(*engine_, in);
-  engine_->wantedInput = in;
 
   const bool covered = ads_.fullScreen();
-  if (watcher_) watcher_->beforeFrame(*engine_, dt);
-  engine_->frame(dt);
+  if (watcher_) watcher_->beforeFrame(*engine_, in, dt);
+  try {
+    engine_->frame(dt, in);
+  } catch (const std::runtime_error& e) {
+    failure_ = e.what();
+    report(failure_);
+    return;
+  }
   if (watcher_) watcher_->afterFrame(*engine_, covered || ads_.fullScreen());
   followSettings();
   draw(host_.drawable(), dt, began);

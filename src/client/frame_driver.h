@@ -60,13 +60,10 @@ struct ClientOptions {
   std::string settingsFile; // where the player's settings are kept, for the controls panel; "" nowhere
 };
 
-// Where a preference store reports its problems (the debug log).
-using StoreReport = std::function<void(const std::string&)>;
-
 // What the front-end brings.
 struct ClientServices {
-  // Opens the preference store.
-  std::function<std::unique_ptr<PrefStore>(const StoreReport& report)> openStore;
+  // Opens the preference store; its problems go to `report` (the debug log).
+  std::function<std::unique_ptr<PrefStore>(const Diagnostics& report)> openStore;
   Ping* echo = nullptr;  // the front-end's echo
   GameSettings settings; // the ad ids and the echo target
 };
@@ -75,7 +72,7 @@ struct ClientServices {
 class FrameWatcher {
 public:
   virtual ~FrameWatcher() = default;
-  virtual void beforeFrame(Engine& engine, float dt) = 0;
+  virtual void beforeFrame(Engine& engine, const InputState& input, float dt) = 0;
   // `adCovered`: a full-screen ad showed before or after the frame.
   virtual void afterFrame(Engine& engine, bool adCovered) = 0;
 };
@@ -96,14 +93,19 @@ public:
   // events to handle(), where the front-end collects them (the desktop polls
   // SDL; the page's arrive between frames).
   void frame(float dt, const std::function<void()>& takeEvents = {});
-  bool quitRequested() const { return quit_ || engine_->settings().quit; }
+  bool quitRequested() const { return quit_ || failed() || engine_->settings().quit; }
+  // A frame the engine refused (a std::runtime_error, said on standard
+  // error): the game ends, saving as at a quit.
+  bool failed() const { return !failure_.empty(); }
+  const std::string& failure() const { return failure_; }
   // Saves the preferences; false, with a line on standard error, when they
   // could not be saved.
   bool save();
   // Forgets every input held: nothing stays stuck.
   void releaseAll();
   void watch(FrameWatcher* watcher) { watcher_ = watcher; }
-  // A line for the player, on standard error.
+  // A line for the player, on standard error: the engine's and the
+  // services' diagnostics too.
   static void report(const std::string& message);
 
   Engine& engine() { return *engine_; }
@@ -150,6 +152,7 @@ private:
   render::Renderer renderer_;
   FrameWatcher* watcher_ = nullptr;
   bool quit_ = false;
+  std::string failure_; // why a frame was refused
   bool help_ = false;
   PlayerControls player_;
   FrameTimes frameTimes_;

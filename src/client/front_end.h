@@ -22,6 +22,8 @@ public:
   // The first load, before the first frame, is the scene the run starts in.
   virtual void loadScene(const std::string& name) { driver_->loadScene(name); }
   bool quitRequested() const { return driver_->quitRequested(); }
+  // A frame the engine refused ended the game (FrameDriver::failed).
+  bool failed() const { return driver_->failed(); }
   // Saves the preferences; false (and a line on standard error) when it fails.
   bool save() { return driver_->save(); }
 

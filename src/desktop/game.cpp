@@ -27,7 +27,9 @@ float displayPeriod(const Window& window) {
 class Game::Recorder final : public client::FrameWatcher {
 public:
   sim::Recording file{client::FrameDriver::report};
-  void beforeFrame(Engine& engine, float dt) override { file.beforeFrame(engine, dt); }
+  void beforeFrame(Engine& engine, const InputState& input, float dt) override {
+    file.beforeFrame(engine, input, dt);
+  }
   void afterFrame(Engine& engine, bool adCovered) override { file.afterFrame(engine, adCovered); }
 };
 
@@ -40,7 +42,7 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
     client::FrameDriver::report(options.controllerDb + ": " + SDL_GetError());
 
   client::ClientServices services;
-  services.openStore = [this](const client::StoreReport& report) -> std::unique_ptr<PrefStore> {
+  services.openStore = [this](const Diagnostics& report) -> std::unique_ptr<PrefStore> {
     if (options_.memoryStore) return std::make_unique<MemoryPrefStore>(memory_);
     return SqlitePrefStore::open(storePath(defaultDataDir(options_.dataDir, report)), report);
   };
@@ -82,7 +84,7 @@ bool Game::record(const std::string& path, std::string& error) {
   sim::RecordingStart start;
   start.scene = start_;
   start.seed = options_.seed;
-  start.frameTime = start.physicsStep = engine().physicsStep;
+  start.frameTime = start.physicsStep = engine().physicsStep();
   const PrefStore& prefs = client().prefs();
   if (const auto* s = dynamic_cast<const SqlitePrefStore*>(&prefs)) start.prefs = s->values();
   if (const auto* m = dynamic_cast<const MemoryPrefStore*>(&prefs)) start.prefs = m->values();
@@ -91,7 +93,12 @@ bool Game::record(const std::string& path, std::string& error) {
     start.build = engine().scenes().build;
   }
   auto recorder = std::make_unique<Recorder>();
-  if (!recorder->file.open(path, start, error)) return false;
+  try {
+    recorder->file.open(path, start);
+  } catch (const sim::RecordingFailed& e) {
+    error = e.what();
+    return false;
+  }
   recorder_ = std::move(recorder);
   client().watch(recorder_.get());
   ads().onDelivery([this](AdKind kind, const std::string& event, const std::string& message) {
@@ -102,10 +109,15 @@ bool Game::record(const std::string& path, std::string& error) {
 
 bool Game::finishRecording(std::string& error) {
   if (!recorder_) return true;
-  const bool done = recorder_->file.finish(engine(), error);
   client().watch(nullptr);
-  recorder_.reset();
-  return done;
+  const std::unique_ptr<Recorder> recorder = std::move(recorder_);
+  try {
+    recorder->file.finish(engine());
+  } catch (const sim::RecordingFailed& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
 }
 
 PlayerSettings Game::settings() const {

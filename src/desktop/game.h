@@ -72,7 +72,7 @@ private:
   bool fullscreen_;
   glm::ivec2 windowSize_; // the player's own, not the full screen's or a maximised one
   MemoryStorage memory_;
-  IcmpPing ping_;
+  IcmpPing ping_{client::FrameDriver::report};
   Controllers controllers_;
   std::thread synth_; // the sounds are made while the first frames draw
   SDL_AudioDeviceID audioDevice_ = 0;

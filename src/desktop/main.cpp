@@ -78,9 +78,11 @@ std::string noDisplay(const std::string& assets) {
 // real time, a counted one as fast as it can.
 int replay(const Options& o) {
   using namespace velora;
-  const AssetsLookup assets = findAssets(o.assetsDir);
-  if (assets.dir.empty()) {
-    std::cerr << "velora: " << assets.error << "\n";
+  std::string assetsDir;
+  try {
+    assetsDir = findAssets(o.assetsDir);
+  } catch (const AssetsNotFound& e) {
+    std::cerr << "velora: " << e.what() << "\n";
     return 1;
   }
   const client::GameScenes library;
@@ -102,7 +104,7 @@ int replay(const Options& o) {
   ro.paced = !counted && std::string(window.driver()) != "offscreen";
   ro.frames = o.frames;
   ro.screenshot = o.screenshot;
-  return desktop::Replay(window, ro).play(o.replay, library.registry, assets.dir);
+  return desktop::Replay(window, ro).play(o.replay, library.registry, assetsDir);
 }
 
 int run(const Options& o, Clock::time_point launched) {
@@ -110,13 +112,13 @@ int run(const Options& o, Clock::time_point launched) {
   if (!o.replay.empty()) return replay(o);
   client::GameScenes library;
   SceneLibrary& scenes = library.scenes;
-  const AssetsLookup assets = findAssets(o.assetsDir);
-  if (assets.dir.empty()) {
-    std::cerr << "velora: " << assets.error << "\n";
-    return 1;
-  }
+  std::string assetsDir;
   try {
-    scenes.loadGameAssets(assets.dir);
+    assetsDir = findAssets(o.assetsDir);
+    scenes.loadGameAssets(assetsDir);
+  } catch (const AssetsNotFound& e) {
+    std::cerr << "velora: " << e.what() << "\n";
+    return 1;
   } catch (const SceneError& e) {
     std::cerr << "velora: " << e.what() << "\n";
     return 2;
@@ -161,7 +163,7 @@ int run(const Options& o, Clock::time_point launched) {
   std::string error;
   if (!window.open(wo, error)) {
     std::cerr << "velora: " << error << "\n";
-    if (window.offscreenOnly()) std::cerr << noDisplay(assets.dir);
+    if (window.offscreenOnly()) std::cerr << noDisplay(assetsDir);
     return 1;
   }
 

@@ -56,6 +56,8 @@ int play(Game& game, Window& window, const PlayOptions& o) {
     std::cerr << "velora: the game stopped: " << e.what() << "\n";
     code = 1;
   }
+  // A frame the engine refused ends the game (it said why); it still saves.
+  if (game.failed()) code = 1;
   // A quit, the window closing, the end of a counted run or a failed frame
   // ends the recording.
   std::string error;

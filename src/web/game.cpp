@@ -33,7 +33,7 @@ EM_JS(void, setWakeLock, (int awake), {
 
 WebGame::WebGame(Page& page, const SceneLibrary& scenes, const WebOptions& options) : page_(page) {
   client::ClientServices services;
-  services.openStore = [](const client::StoreReport& report) -> std::unique_ptr<PrefStore> {
+  services.openStore = [](const Diagnostics& report) -> std::unique_ptr<PrefStore> {
     return std::make_unique<KeyValuePrefStore>(std::make_unique<IndexedDbBackend>(), report);
   };
   services.echo = &ping_;

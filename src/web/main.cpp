@@ -85,6 +85,7 @@ void frame() {
   std::string failed;
   try {
     app->game->step(dt);
+    if (app->game->failed()) failed = app->game->client().failure();
   } catch (const std::exception& e) {
     failed = std::string("the game stopped: ") + e.what();
   }

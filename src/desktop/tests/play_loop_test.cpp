@@ -37,7 +37,7 @@ TEST_F(PlayLoop, AFailedFrameEndsTheGameAfterSaving) {
   po.frames = 10;
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(play(game, window, po), 1);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "velora: the game stopped: the third frame failed\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "velora: the third frame failed\n");
   const auto stored = SqlitePrefStore::open(storePath(dir.string()), {});
   EXPECT_EQ(stored->get("coinsA"), 3.0f);
 }
