@@ -33,6 +33,9 @@ struct RecordingStart {
   // into the file, with the build order then.
   std::map<std::string, Json> scenes;
   std::vector<std::string> build;
+  // A daily run's UTC date (sim/daily.h), written as "daily": {"date": ...}
+  // so that a board can tell the run from its file; "" for any other run.
+  std::string dailyDate;
 };
 
 // What velora-sim's ad networks hold: none ready at the start; unknown when

@@ -1,0 +1,89 @@
+// board_fly: flies a daily run headless with the autopilot and records it, as
+// `velora --autopilot --daily --record` does, for the board's tests.
+//
+//   board_fly OUT [--date YYYY-MM-DD] [--hold N] [--controls C]
+//
+// --hold N keeps the pilot's hands off for N frames first, so that each N
+// gives a run of its own on the same day.
+#include <iostream>
+#include <string>
+
+#include "autopilot/autopilot.h"
+#include "components.h"
+#include "platform/assets.h"
+#include "platform/random.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+#include "sim/daily.h"
+#include "sim/process.h"
+#include "sim/recording.h"
+
+using namespace velora;
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: board_fly OUT [--date YYYY-MM-DD] [--hold N] [--controls C]\n";
+    return 2;
+  }
+  const std::string out = argv[1];
+  sim::Date date = sim::utcToday();
+  int hold = 0;
+  sim::DailyChoices choices;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    const std::string opt = argv[i], value = argv[i + 1];
+    if (opt == "--date" && sim::parseDate(value)) {
+      date = *sim::parseDate(value);
+    } else if (opt == "--hold") {
+      hold = std::stoi(value);
+    } else if (opt == "--controls") {
+      choices.controls = std::stoi(value);
+    } else {
+      std::cerr << "board_fly: " << opt << " " << value << ": not understood\n";
+      return 2;
+    }
+  }
+  ComponentRegistry registry;
+  registerGameComponents(registry);
+  const AssetsLookup assets = findAssets("");
+  if (assets.dir.empty()) {
+    std::cerr << "board_fly: " << assets.error << "\n";
+    return 2;
+  }
+  SceneLibrary scenes(registry);
+  scenes.loadGameAssets(assets.dir);
+  const auto prefs = sim::dailyPrefs(choices);
+  Random random(sim::dailySeed(date));
+  constexpr float kPeriod = 1.0f / 60.0f;
+  sim::Process proc(scenes, prefs, random, kPeriod, 10'000'000);
+  proc.log.setSink({});
+  proc.start();
+  proc.engine().loadScene(sim::kDailyScene);
+
+  sim::Recording recording([](const std::string& m) { std::cerr << "board_fly: " << m << "\n"; });
+  sim::RecordingStart start;
+  start.scene = sim::kDailyScene;
+  start.seed = sim::dailySeed(date);
+  start.frameTime = start.physicsStep = kPeriod;
+  start.prefs = prefs;
+  start.dailyDate = sim::formatDate(date);
+  std::string error;
+  if (!recording.open(out, start, error)) {
+    std::cerr << "board_fly: " << error << "\n";
+    return 1;
+  }
+  autopilot::Autopilot pilot;
+  sim::DailyFlight flight;
+  for (int frame = 0; frame < 30 * 60 * 60 && !flight.over(); ++frame) {
+    InputState in;
+    if (frame >= hold) pilot.drive(proc.engine(), in);
+    proc.engine().wantedInput = in;
+    recording.beforeFrame(proc.engine(), kPeriod);
+    proc.frame(in, kPeriod);
+    recording.afterFrame(proc.engine(), false);
+  }
+  if (!recording.finish(proc.engine(), error)) {
+    std::cerr << "board_fly: " << error << "\n";
+    return 1;
+  }
+  return 0;
+}
