@@ -49,15 +49,6 @@ std::optional<int> limitOf(const httplib::Request& req) {
 
 } // namespace
 
-std::string closedReason(const sim::Date& date, long long unixNow, int graceSeconds) {
-  const long long today = unixNow / 86400, day = sim::dayNumber(date);
-  const long long intoToday = unixNow % 86400;
-  if (day > today) return "the daily run of " + sim::formatDate(date) + " has not begun yet (UTC)";
-  if (day == today || (day == today - 1 && intoToday < graceSeconds)) return "";
-  return "the board of " + sim::formatDate(date) +
-         " is closed: a daily run is submitted on its own day (UTC)";
-}
-
 BoardServer::BoardServer(Store& store, ServerOptions options)
     : store_(store), options_(std::move(options)), perKey_(options_.submitsPerKey),
       perAddress_(options_.submitsPerAddress), reads_(options_.readsPerAddress),

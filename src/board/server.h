@@ -31,9 +31,6 @@ struct ServerOptions {
   int threads = 32;
 };
 
-// Why a run of `date` is not taken now ("" when it is).
-std::string closedReason(const sim::Date& date, long long unixNow, int graceSeconds);
-
 class BoardServer {
 public:
   BoardServer(Store& store, ServerOptions options);

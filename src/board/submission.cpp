@@ -55,6 +55,7 @@ Submission readSubmission(const std::string& body) {
   } catch (const JsonError& e) {
     bad("not JSON: " + e.where + ": " + e.problem);
   }
+  if (!root.is_object()) bad("a submission is a JSON object");
   try {
     JsonReader(root, "").onlyKeys({"recording", "name", "public_key", "signature"});
   } catch (const JsonError& e) {

@@ -89,6 +89,15 @@ Verdict Verdict::rejected(std::string why) {
   return v;
 }
 
+std::string closedReason(const sim::Date& date, long long unixNow, int graceSeconds) {
+  const long long today = unixNow / 86400, day = sim::dayNumber(date);
+  const long long intoToday = unixNow % 86400;
+  if (day > today) return "the daily run of " + sim::formatDate(date) + " has not begun yet (UTC)";
+  if (day == today || (day == today - 1 && intoToday < graceSeconds)) return "";
+  return "the board of " + sim::formatDate(date) +
+         " is closed: a daily run is submitted on its own day (UTC)";
+}
+
 std::string checkRules(const Json& root, const RunLimits& limits) {
   if (!root.is_object()) return "the recording is not a JSON object";
   static const std::set<std::string> keys = {"description", "daily",        "start", "seed",
@@ -170,11 +179,16 @@ Verdict verifyRecording(const std::string& text, const ComponentRegistry& regist
   const sim::DailyChoices choices =
       *sim::readDailyPrefs(root["prefs"].get<std::map<std::string, float>>(), why);
 
+  // The result is the one of the first flight, on the frame it is over.
   sim::RunLog runs;
+  sim::DailyFlight flight;
+  bool over = false;
   float score = 0, distance = 0, coins = 0;
   std::string scene;
   sim::Viewer viewer;
   viewer.frameDone = [&](Engine& engine, float) {
+    if (over || !flight.over()) return;
+    over = true;
     score = state::score.score;
     distance = state::score.distance;
     coins = state::score.coins;
@@ -188,6 +202,13 @@ Verdict verifyRecording(const std::string& text, const ComponentRegistry& regist
     return Verdict::rejected(std::string("the recording is not a valid run: ") + e.what());
   }
 
+  const auto& flown = runs.runs();
+  if (flown.empty()) return Verdict::rejected("no run was flown");
+  using Ending = sim::RunLog::Ending;
+  if (!over || (flown[0].ending != Ending::Fuel && flown[0].ending != Ending::Hit))
+    return Verdict::rejected("the run had not ended with the jet's energy when the recording stopped");
+  if (scene != sim::kDailyScene) return Verdict::rejected("the recording left the play scene");
+
   Verdict v;
   v.date = root["daily"]["date"].get<std::string>();
   v.score = static_cast<std::int64_t>(std::ceil(score));
@@ -195,18 +216,9 @@ Verdict verifyRecording(const std::string& text, const ComponentRegistry& regist
   v.coins = static_cast<std::int64_t>(coins);
   v.jet = sim::kDailyJet;
   v.controls = choices.controls;
+  v.seconds = flown[0].seconds;
   for (const Json& step : root["steps"])
     if (step.contains("frames")) v.frames += step["frames"].get<std::int64_t>();
-
-  const auto& flown = runs.runs();
-  if (flown.empty()) return Verdict::rejected("no run was flown");
-  if (flown.size() > 1)
-    return Verdict::rejected("it holds " + std::to_string(flown.size()) + " runs; a daily run is one flight");
-  using Ending = sim::RunLog::Ending;
-  if (flown[0].ending != Ending::Fuel && flown[0].ending != Ending::Hit)
-    return Verdict::rejected("the run had not ended with the jet's energy when the recording stopped");
-  if (scene != sim::kDailyScene) return Verdict::rejected("the recording left the play scene");
-  v.seconds = flown[0].seconds;
 
   const float made[] = {score, distance, coins};
   std::string differs;
@@ -220,6 +232,9 @@ Verdict verifyRecording(const std::string& text, const ComponentRegistry& regist
     v.reason = "the replay does not reproduce the result: " + differs;
     return v;
   }
+  if (flown.size() > 1)
+    return Verdict::rejected("it flies on after its run (" + std::to_string(flown.size()) +
+                             " runs); a daily run is one flight");
   v.verified = true;
   return v;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/json_read.h"
+#include "sim/daily.h"
 
 namespace velora {
 class ComponentRegistry;
@@ -42,6 +43,10 @@ struct Verdict {
   static Verdict fromJson(const Json& j); // throws JsonError
   static Verdict rejected(std::string why);
 };
+
+// Why a run of `date` is not taken at `unixNow` ("" when it is): a daily run
+// is submitted on its UTC day, or within `graceSeconds` after it.
+std::string closedReason(const sim::Date& date, long long unixNow, int graceSeconds);
 
 // The checks that need no replay; "" when the run passes them.
 std::string checkRules(const Json& recording, const RunLimits& limits);
