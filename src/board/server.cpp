@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include "board/page.h"
 
@@ -60,6 +61,14 @@ BoardServer::BoardServer(Store& store, ServerOptions options)
   http_->set_read_timeout(10);
   http_->set_write_timeout(10);
   http_->set_keep_alive_max_count(1000);
+  // The library listens with a backlog of 5: under load, connections beyond
+  // it wait a second for their SYN to be sent again. The socket is listened
+  // on again with a longer one once bound.
+  http_->set_socket_options([this](int sock) {
+    const int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listening_ = sock;
+  });
   // The browser game on another origin reads the board and submits runs.
   http_->set_default_headers({{"Access-Control-Allow-Origin", "*"}});
   routes();
@@ -73,6 +82,7 @@ bool BoardServer::bind(std::string& error) {
   } else {
     port_ = http_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
   }
+  if (port_ >= 0 && listening_ >= 0) ::listen(listening_, SOMAXCONN);
   if (port_ < 0) {
     error = options_.host + ":" + std::to_string(options_.port) + ": cannot be bound";
     return false;

@@ -50,6 +50,7 @@ private:
   RateLimit perKey_, perAddress_, reads_;
   std::unique_ptr<httplib::Server> http_;
   int port_ = 0;
+  int listening_ = -1;
 };
 
 } // namespace velora::board

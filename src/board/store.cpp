@@ -36,6 +36,7 @@ CREATE TABLE runs (
   lease bigint,
   lease_until timestamptz,
   attempts integer NOT NULL DEFAULT 0,
+  failures integer NOT NULL DEFAULT 0,
   reason text,
   score bigint, distance bigint, coins bigint, jet integer, controls integer,
   seconds double precision, frames bigint,
@@ -261,25 +262,29 @@ std::vector<BoardEntry> Store::allTime(int limit) {
   });
 }
 
-std::optional<Job> Store::take(std::chrono::seconds lease, int maxAttempts) {
+std::optional<Job> Store::take(std::chrono::seconds lease, int maxAttempts, int maxFailures) {
   return withConnection([&](pqxx::connection& c) -> std::optional<Job> {
     pqxx::work w(c);
+    // A run whose verification keeps stopping half way (its lease lapsing,
+    // or its child failing) is given up with why.
     w.exec_params(
         "WITH gone AS (UPDATE runs SET status = 'rejected', decided_at = now(), lease_until = NULL, "
-        "reason = 'its verification was started ' || attempts || ' times and never finished' "
+        "reason = CASE WHEN failures >= $2 THEN 'the verifier failed on it ' || failures || ' times' "
+        "ELSE 'its verification was started ' || attempts || ' times and never finished' END "
         "WHERE id IN (SELECT id FROM runs WHERE (status = 'queued' OR (status = 'running' AND "
-        "lease_until < now())) AND attempts >= $1 FOR UPDATE SKIP LOCKED) RETURNING id, lease) "
+        "lease_until < now())) AND (attempts >= $1 OR failures >= $2) FOR UPDATE SKIP LOCKED) "
+        "RETURNING id, lease) "
         "INSERT INTO verdicts (run_id, lease, status, worker, cpu_seconds, wall_seconds) "
         "SELECT id, lease, 'rejected', 'queue', 0, 0 FROM gone",
-        maxAttempts);
-    const pqxx::result r =
-        w.exec_params("WITH next AS (SELECT id FROM runs WHERE (status = 'queued' OR (status = 'running' AND "
-                      "lease_until < now())) "
-                      "AND attempts < $2 ORDER BY submitted_at FOR UPDATE SKIP LOCKED LIMIT 1) "
-                      "UPDATE runs r SET status = 'running', lease = nextval('leases'), "
-                      "lease_until = now() + $1 * interval '1 second', attempts = r.attempts + 1 "
-                      "FROM next WHERE r.id = next.id RETURNING r.id, r.recording, r.lease, r.attempts",
-                      static_cast<long long>(lease.count()), maxAttempts);
+        maxAttempts, maxFailures);
+    const pqxx::result r = w.exec_params(
+        "WITH next AS (SELECT id FROM runs WHERE (status = 'queued' OR (status = 'running' AND lease_until < "
+        "now())) "
+        "AND attempts < $2 AND failures < $3 ORDER BY submitted_at FOR UPDATE SKIP LOCKED LIMIT 1) "
+        "UPDATE runs r SET status = 'running', lease = nextval('leases'), "
+        "lease_until = now() + $1 * interval '1 second', attempts = r.attempts + 1 "
+        "FROM next WHERE r.id = next.id RETURNING r.id, r.recording, r.lease, r.attempts",
+        static_cast<long long>(lease.count()), maxAttempts, maxFailures);
     w.commit();
     if (r.empty()) return std::nullopt;
     return Job{r[0][0].as<std::string>(), r[0][1].as<std::string>(), r[0][2].as<std::int64_t>(),
@@ -313,8 +318,8 @@ bool Store::finish(const Job& job, const Verdict& v, const Effort& effort) {
 void Store::release(const Job& job) {
   withConnection([&](pqxx::connection& c) {
     pqxx::work w(c);
-    w.exec_params("UPDATE runs SET status = 'queued', lease_until = NULL WHERE id = $1 AND lease = $2 "
-                  "AND status = 'running'",
+    w.exec_params("UPDATE runs SET status = 'queued', lease_until = NULL, failures = failures + 1 "
+                  "WHERE id = $1 AND lease = $2 AND status = 'running'",
                   job.id, job.lease);
     w.commit();
     return 0;

@@ -108,12 +108,13 @@ public:
   std::vector<BoardEntry> allTime(int limit);
 
   // The oldest queued run, or one whose lease ran out, under a new lease of
-  // `lease`. Runs taken `maxAttempts` times without a verdict are rejected.
-  std::optional<Job> take(std::chrono::seconds lease, int maxAttempts);
+  // `lease`. Runs taken `maxAttempts` times without a verdict, or given back
+  // `maxFailures` times, are rejected.
+  std::optional<Job> take(std::chrono::seconds lease, int maxAttempts, int maxFailures);
   // Writes the verdict when `job`'s lease is still the run's; false when the
   // run was taken again meanwhile (the verdict is then the other holder's).
   bool finish(const Job& job, const Verdict& v, const Effort& effort);
-  // Gives the run back to the queue at once (the verification could not run).
+  // Gives the run back to the queue at once: its verifier failed.
   void release(const Job& job);
 
 private:

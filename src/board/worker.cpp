@@ -12,7 +12,7 @@ void say(const std::string& line) { std::cerr << ("velora-board: " + line + "\n"
 } // namespace
 
 bool Worker::once() {
-  const std::optional<Job> job = store_.take(options_.lease, options_.maxAttempts);
+  const std::optional<Job> job = store_.take(options_.lease, options_.maxAttempts, options_.maxFailures);
   if (!job) return false;
   decide(*job, verifyInChild(options_.program, options_.assetsDir, job->recording, options_.limits));
   return true;

@@ -19,7 +19,11 @@ struct WorkerOptions {
   // A run is taken again when no verdict came within its lease; longer than
   // the child's deadline, so that a live worker never loses its run.
   std::chrono::seconds lease{150};
-  int maxAttempts = 3;
+  // A worker killed while it verifies is no fault of the run's: its lease
+  // lapses and it is taken again, up to maxAttempts times. A verifier that
+  // fails on the run itself is given maxFailures tries.
+  int maxAttempts = 10;
+  int maxFailures = 3;
   std::chrono::milliseconds idle{200}; // between looks at an empty queue
 };
 

@@ -23,6 +23,21 @@ namespace {
 
 using sim::Date;
 
+// One input changed: the first steer whose other way changes the run (many
+// change nothing: the jet rolls through empty air). Fails when none does.
+void changeOneSteer(Json& j, const ComponentRegistry& registry) {
+  const Json original = j;
+  for (std::size_t i = 0, tried = 0; i < original["steps"].size() && tried < 200; ++i) {
+    const Json& s = original["steps"][i];
+    if (!s.contains("key") || s["held"] != true) continue;
+    ++tried;
+    j = original;
+    j["steps"][i]["key"] = s["key"] == "LeftArrow" ? "RightArrow" : "LeftArrow";
+    if (!verifyRecording(j.dump(), registry, VELORA_ASSETS_DIR).verified) return;
+  }
+  ADD_FAILURE() << "no steer of the first 200 changes the run";
+}
+
 TEST(DailyRule, SeedsAndDates) {
   // Pinned: the browser and the desktop compute the same seeds.
   EXPECT_EQ(sim::dailySeed({2025, 1, 1}), 2389166374u);
@@ -106,16 +121,7 @@ TEST_F(Flown, TamperedRunsAreRejectedWithTheirReason) {
       {"score changed", [](Json& j) { j["steps"].back()["expect"]["score.score"] = 99999.0; },
        "does not reproduce the result: score.score"},
       {"coins changed", [](Json& j) { j["steps"].back()["expect"]["score.coins"] = 1000.0; }, "score.coins"},
-      {"one input changed",
-       [](Json& j) {
-         // The pilot's first steer after the gate goes the other way.
-         for (Json& s : j["steps"])
-           if (s.contains("key") && s["held"] == true) {
-             s["key"] = s["key"] == "LeftArrow" ? "RightArrow" : "LeftArrow";
-             break;
-           }
-       },
-       "does not reproduce the result"},
+      {"one input changed", [](Json& j) { changeOneSteer(j, *registry_); }, "does not reproduce the result"},
       {"frame times stretched by half", [&](Json& j) { everyFrames(j, [](Json& s) { s["dt"] = 0.025; }); },
        "does not reproduce the result"},
       {"frame times stretched past the cap", [&](Json& j) { everyFrames(j, [](Json& s) { s["dt"] = 0.2; }); },
