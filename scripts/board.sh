@@ -148,10 +148,11 @@ as env VELORA_BOARD_STORE_DB="$(conninfo velora_store)" VELORA_BOARD_URL="$api" 
   BOARD_FLY="$repo/build/tests/board/board_fly" BOARD_TEST_OUT="$work/out" \
   "$repo/build/tests/board/board_db_tests" --gtest_brief=1
 
-# $2 distinct daily runs of today into $1, flown by the autopilot.
+# $2 distinct daily runs of today into $1, flown by the autopilot (one
+# flight, told apart by a tap of a key that steers nothing).
 fly_runs() {
   mkdir -p "$1" && chown "$owner" "$1"
-  seq 1 "$2" | as xargs -P "$(nproc)" -I{} "$repo/build/tests/board/board_fly" "$1/run{}.json" --hold {}
+  seq 1 "$2" | as xargs -P "$(nproc)" -I{} "$repo/build/tests/board/board_fly" "$1/run{}.json" --tap {}
 }
 fly_runs "$work/runs" "$load"
 cores() { psql_board "SELECT round((count(*) / nullif(sum(cpu_seconds), 0))::numeric, 1) FROM verdicts WHERE worker LIKE 'worker%' AND at > '$1'"; }
@@ -203,8 +204,6 @@ cat "$work/fault.out"
 for p in "${worker_pids[@]}"; do kill "$p" 2>/dev/null || true; done
 counts=$(psql_board "SELECT count(*), count(*) FILTER (WHERE status = 'verified'),
   (SELECT count(*) FROM verdicts), (SELECT count(DISTINCT run_id) FROM verdicts) FROM runs")
-psql_board "SELECT worker, count(*) FROM verdicts GROUP BY worker ORDER BY 1" | tr '\n' ' '
-echo
 echo "workers killed: $kills; PostgreSQL restarted: $restarted; runs, verified, verdicts, runs with a verdict: $counts"
 if [ "$status" -ne 0 ] || [ "$counts" != "$load|$load|$load|$load" ] || [ "$restarted" != yes ]; then
   echo "board.sh: the fault test failed: every submission must be verified exactly once" >&2

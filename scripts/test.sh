@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 build=build
-flags=(-DVELORA_WERROR=ON)
+flags=(-DVELORA_WERROR=ON -DVELORA_BOARD=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-sanitize
   flags+=(-DVELORA_SANITIZE=ON -DVELORA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)

@@ -1,10 +1,11 @@
 // board_fly: flies a daily run headless with the autopilot and records it, as
 // `velora --autopilot --daily --record` does, for the board's tests.
 //
-//   board_fly OUT [--date YYYY-MM-DD] [--hold N] [--controls C]
+//   board_fly OUT [--date YYYY-MM-DD] [--hold N] [--tap N] [--controls C]
 //
-// --hold N keeps the pilot's hands off for N frames first, so that each N
-// gives a run of its own on the same day.
+// --hold N keeps the pilot's hands off for N frames first: another run.
+// --tap N also holds UpArrow (which steers nothing) on frame 60 + N: the same
+// flight, recorded as a run of its own, so that each N is a distinct run.
 #include <iostream>
 #include <string>
 
@@ -22,12 +23,12 @@ using namespace velora;
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: board_fly OUT [--date YYYY-MM-DD] [--hold N] [--controls C]\n";
+    std::cerr << "usage: board_fly OUT [--date YYYY-MM-DD] [--hold N] [--tap N] [--controls C]\n";
     return 2;
   }
   const std::string out = argv[1];
   sim::Date date = sim::utcToday();
-  int hold = 0;
+  int hold = 0, tap = -1;
   sim::DailyChoices choices;
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string opt = argv[i], value = argv[i + 1];
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
       date = *sim::parseDate(value);
     } else if (opt == "--hold") {
       hold = std::stoi(value);
+    } else if (opt == "--tap") {
+      tap = std::stoi(value);
     } else if (opt == "--controls") {
       choices.controls = std::stoi(value);
     } else {
@@ -76,6 +79,7 @@ int main(int argc, char** argv) {
   for (int frame = 0; frame < 30 * 60 * 60 && !flight.over(); ++frame) {
     InputState in;
     if (frame >= hold) pilot.drive(proc.engine(), in);
+    if (tap >= 0 && frame == 60 + tap) in.keys[static_cast<std::size_t>(Key::UpArrow)] = true;
     proc.engine().wantedInput = in;
     recording.beforeFrame(proc.engine(), kPeriod);
     proc.frame(in, kPeriod);
