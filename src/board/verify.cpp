@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <set>
+#include <sstream>
 
+#include "platform/engine.h"
 #include "platform/fields.h"
 #include "platform/prefs.h"
 #include "sim/daily.h"
@@ -187,17 +189,18 @@ Verdict verifyRecording(const std::string& text, const ComponentRegistry& regist
   std::string scene;
   sim::Viewer viewer;
   viewer.frameDone = [&](Engine& engine, float) {
-    if (over || !flight.over()) return;
+    if (over || !flight.over(engine)) return;
     over = true;
-    score = state::score.score;
-    distance = state::score.distance;
-    coins = state::score.coins;
+    score = engine.state().score.score;
+    distance = engine.state().score.distance;
+    coins = engine.state().score.coins;
     scene = engine.sceneName();
   };
   try {
     const sim::RunLimits runLimits{limits.frames, static_cast<std::uint64_t>(limits.frames) * 24};
     sim::Scenario scenario("recording", root.dump(), registry, assetsDir, runLimits);
-    scenario.run(viewer, &runs);
+    std::ostringstream out, err; // the replay prints nothing the verdict needs
+    scenario.run(out, err, viewer, &runs);
   } catch (const sim::InvalidScenario& e) {
     return Verdict::rejected(std::string("the recording is not a valid run: ") + e.what());
   }

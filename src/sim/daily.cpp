@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "platform/engine.h"
 #include "state/fields.h"
 
 namespace velora::sim {
@@ -114,9 +115,10 @@ std::optional<DailyChoices> readDailyPrefs(const std::map<std::string, float>& p
   return dailyChoices(prefs);
 }
 
-bool DailyFlight::over() {
-  if (state::gameonn.gamerun && state::gameonn.gameonn) flying_ = true;
-  if (flying_ && !state::gameonn.gameonn) over_ = true;
+bool DailyFlight::over(Engine& engine) {
+  const auto& run = engine.state().gameonn;
+  if (run.gamerun && run.gameonn) flying_ = true;
+  if (flying_ && !run.gameonn) over_ = true;
   return over_;
 }
 

@@ -17,6 +17,10 @@
 #include <optional>
 #include <string>
 
+namespace velora {
+class Engine;
+}
+
 namespace velora::sim {
 
 struct Date {
@@ -61,7 +65,7 @@ std::optional<DailyChoices> readDailyPrefs(const std::map<std::string, float>& p
 class DailyFlight {
 public:
   // After each frame of the play scene; true from the frame it is over.
-  bool over();
+  bool over(Engine& engine);
 
 private:
   bool flying_ = false, over_ = false;

@@ -7,6 +7,7 @@
 // --tap N also holds UpArrow (which steers nothing) on frame 60 + N: the same
 // flight, recorded as a run of its own, so that each N is a distinct run.
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "autopilot/autopilot.h"
@@ -57,7 +58,8 @@ int main(int argc, char** argv) {
   const auto prefs = sim::dailyPrefs(choices);
   Random random(sim::dailySeed(date));
   constexpr float kPeriod = 1.0f / 60.0f;
-  sim::Process proc(scenes, prefs, random, kPeriod, 10'000'000);
+  std::ostringstream quiet; // the game's debug log
+  sim::Process proc(scenes, prefs, random, kPeriod, 10'000'000, quiet);
   proc.log.setSink({});
   proc.start();
   proc.engine().loadScene(sim::kDailyScene);
@@ -76,7 +78,7 @@ int main(int argc, char** argv) {
   }
   autopilot::Autopilot pilot;
   sim::DailyFlight flight;
-  for (int frame = 0; frame < 30 * 60 * 60 && !flight.over(); ++frame) {
+  for (int frame = 0; frame < 30 * 60 * 60 && !flight.over(proc.engine()); ++frame) {
     InputState in;
     if (frame >= hold) pilot.drive(proc.engine(), in);
     if (tap >= 0 && frame == 60 + tap) in.keys[static_cast<std::size_t>(Key::UpArrow)] = true;
