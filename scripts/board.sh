@@ -185,7 +185,7 @@ load_pid=$!
 # PostgreSQL goes down while the first submissions arrive; then a worker is
 # killed every 0.3 s, one of three in turn, until the load is through.
 sleep 0.3
-as "$pgbin/pg_ctl" -D "$pg_dir/pg" -w -s -m immediate restart \
+as "$pgbin/pg_ctl" -D "$pg_dir/pg" -l "$pg_dir/postgres.log" -w -s -m immediate restart \
   -o "-c listen_addresses=127.0.0.1 -p $pg_port -k $pg_sock" >/dev/null
 restarted=yes
 kills=0
@@ -194,7 +194,10 @@ while kill -0 "$load_pid" 2>/dev/null && [ "$round" -lt 2000 ]; do
   round=$((round + 1))
   sleep 0.3
   i=$((round % 3))
-  kill -KILL "${worker_pids[$i]}" 2>/dev/null && kills=$((kills + 1))
+  # Only ever our worker: a pid that has gone may be another process's now.
+  if [ "$(ps -o comm= -p "${worker_pids[$i]}" 2>/dev/null)" = velora-board ]; then
+    kill -KILL "${worker_pids[$i]}" && kills=$((kills + 1))
+  fi
   wait "${worker_pids[$i]}" 2>/dev/null || true
   start_worker "$i"
 done

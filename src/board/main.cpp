@@ -89,13 +89,24 @@ std::vector<std::thread> startWorkers(Store& store, const Options& o, const std:
   return threads;
 }
 
-bool migrateOrSay(const std::string& db) {
-  try {
-    for (int v : migrate(db)) std::cerr << "velora-board: schema version " << v << " applied\n";
-    return true;
-  } catch (const std::exception& e) {
-    fail(std::string("the schema: ") + e.what());
-    return false;
+// With `wait`, a database that cannot be reached yet is waited for (a board
+// starting with its database, or while it restarts).
+bool migrateOrSay(const std::string& db, bool wait = false) {
+  for (bool told = false;; told = true) {
+    try {
+      for (int v : migrate(db)) std::cerr << "velora-board: schema version " << v << " applied\n";
+      return true;
+    } catch (const DatabaseUnavailable& e) {
+      if (!wait) {
+        fail(e.what());
+        return false;
+      }
+      if (!told) std::cerr << "velora-board: " << e.what() << "; waiting for it\n";
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+    } catch (const std::exception& e) {
+      fail(std::string("the schema: ") + e.what());
+      return false;
+    }
   }
 }
 
@@ -107,7 +118,7 @@ int serveOrWork(const Options& o, bool http) {
     return fail("--lease must be longer than the verification's deadline");
   sigset_t signals;
   blockStopSignals(signals);
-  if (!migrateOrSay(o.db)) return 1;
+  if (!migrateOrSay(o.db, true)) return 1;
 
   ServerOptions so = o.server;
   const std::size_t colon = o.listen.rfind(':');

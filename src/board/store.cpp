@@ -158,6 +158,9 @@ std::vector<int> migrate(const std::string& conninfo) {
     w.commit();
   } catch (const pqxx::broken_connection& e) {
     throw DatabaseUnavailable(std::string("the database cannot be reached: ") + e.what());
+  } catch (const pqxx::sql_error& e) {
+    if (connectionLost(e)) throw DatabaseUnavailable(std::string("the database cannot be reached: ") + e.what());
+    throw;
   }
   return applied;
 }
