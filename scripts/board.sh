@@ -54,16 +54,28 @@ else
 fi
 # A command as the owner; in the background its pid is the command's own.
 as() { "${run_as[@]}" "$@"; }
-if ! as test -x "$board"; then
-  echo "board.sh: $owner cannot run $board; put the checkout where $owner can read it" >&2
-  exit 1
-fi
+# What the owner runs, copied where the owner can read it whatever the
+# checkout's permissions: the programs and the game's assets.
+stage=$(mktemp -d /tmp/velora-board-bin.XXXXXX)
+staged() { rm -rf "$stage"; }
+cp "$board" "$stage/"
+[ "$mode" = test ] && cp build/tests/board/board_fly build/tests/board/board_db_tests build/tests/board/board_load "$stage/"
+cp -r assets "$stage/assets"
+chmod -R a+rX "$stage"
+board=$stage/velora-board
+export VELORA_ASSETS_DIR=$stage/assets
 
 # A port on 127.0.0.1 that nothing listens on, from $1 up.
 free_port() {
   local p=$1
   while (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; do p=$((p + 1)); done
   echo "$p"
+}
+
+# Signals a velora-board of ours: a pid that has gone may be another
+# process's now (PostgreSQL's, after its restart).
+kill_board() {
+  [ "$(ps -o comm= -p "$2" 2>/dev/null)" = velora-board ] && kill "$1" "$2"
 }
 
 # PostgreSQL in $1 (made on first use): local connections by peer, TCP on
@@ -98,7 +110,7 @@ psql_board() { as "$pgbin/psql" -h "$pg_sock" -p "$pg_port" -d velora -tAc "$1";
 if [ "$mode" = serve ]; then
   start_pg "$repo/build/board"
   server=""
-  trap '[ -n "$server" ] && kill "$server" 2>/dev/null; wait; stop_pg' EXIT
+  trap '[ -n "$server" ] && kill "$server" 2>/dev/null; wait; stop_pg; staged' EXIT
   trap 'exit 0' INT TERM
   "${run_as[@]}" "$board" serve --db "$(conninfo)" --listen "127.0.0.1:$port" --workers "$workers" &
   server=$!
@@ -112,10 +124,11 @@ chmod 755 "$work"
 chown "$owner" "$work"
 pids=()
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do kill_board -TERM "$p" || true; done
   wait 2>/dev/null || true
   stop_pg
   rm -rf "$work"
+  staged
 }
 trap cleanup EXIT
 start_pg "$work/db"
@@ -145,30 +158,30 @@ start_server --workers 0 --submits-per-key 2
 limited=$url
 echo "== the store and the API"
 as env VELORA_BOARD_STORE_DB="$(conninfo velora_store)" VELORA_BOARD_URL="$api" VELORA_BOARD_LIMITED_URL="$limited" \
-  BOARD_FLY="$repo/build/tests/board/board_fly" BOARD_TEST_OUT="$work/out" \
-  "$repo/build/tests/board/board_db_tests" --gtest_brief=1
+  BOARD_FLY="$stage/board_fly" BOARD_TEST_OUT="$work/out" \
+  "$stage/board_db_tests" --gtest_brief=1
 
 # $2 distinct daily runs of today into $1, flown by the autopilot (one
 # flight, told apart by a tap of a key that steers nothing).
 fly_runs() {
   mkdir -p "$1" && chown "$owner" "$1"
-  seq 1 "$2" | as xargs -P "$(nproc)" -I{} "$repo/build/tests/board/board_fly" "$1/run{}.json" --tap {}
+  seq 1 "$2" | as xargs -P "$(nproc)" -I{} "$stage/board_fly" "$1/run{}.json" --tap {}
 }
 fly_runs "$work/runs" "$load"
 cores() { psql_board "SELECT round((count(*) / nullif(sum(cpu_seconds), 0))::numeric, 1) FROM verdicts WHERE worker LIKE 'worker%' AND at > '$1'"; }
 
 echo "== load: $load submissions from $clients clients"
-for p in "${pids[@]}"; do kill "$p"; done
+for p in "${pids[@]}"; do kill_board -TERM "$p" || true; done
 wait 2>/dev/null || true
 pids=()
 psql_board "TRUNCATE verdicts, runs, players" >/dev/null
 since=$(psql_board "SELECT now()")
 start_server --workers "$(nproc)" --submits-per-key 0 --submits-per-address 0 --reads-per-address 0
-as "$repo/build/tests/board/board_load" "$url" "$clients" "$work"/runs/run*.json
+as "$stage/board_load" "$url" "$clients" "$work"/runs/run*.json
 echo "runs verified per core-second of verification: $(cores "$since")"
 
 echo "== faults: workers killed and PostgreSQL restarted during load"
-for p in "${pids[@]}"; do kill "$p"; done
+for p in "${pids[@]}"; do kill_board -TERM "$p" || true; done
 wait 2>/dev/null || true
 pids=()
 psql_board "TRUNCATE verdicts, runs, players" >/dev/null
@@ -180,7 +193,7 @@ start_worker() {
   worker_pids[$1]=$!
 }
 for i in 0 1 2; do start_worker "$i"; done
-"${run_as[@]}" "$repo/build/tests/board/board_load" "$url" "$clients" "$work"/runs/run*.json >"$work/fault.out" &
+"${run_as[@]}" "$stage/board_load" "$url" "$clients" "$work"/runs/run*.json >"$work/fault.out" &
 load_pid=$!
 # PostgreSQL goes down while the first submissions arrive; then a worker is
 # killed every 0.3 s, one of three in turn, until the load is through.
@@ -194,23 +207,21 @@ while kill -0 "$load_pid" 2>/dev/null && [ "$round" -lt 2000 ]; do
   round=$((round + 1))
   sleep 0.3
   i=$((round % 3))
-  # Only ever our worker: a pid that has gone may be another process's now.
-  if [ "$(ps -o comm= -p "${worker_pids[$i]}" 2>/dev/null)" = velora-board ]; then
-    kill -KILL "${worker_pids[$i]}" && kills=$((kills + 1))
-  fi
+  kill_board -KILL "${worker_pids[$i]}" && kills=$((kills + 1))
   wait "${worker_pids[$i]}" 2>/dev/null || true
   start_worker "$i"
 done
 status=0
 wait "$load_pid" || status=$?
 cat "$work/fault.out"
-for p in "${worker_pids[@]}"; do kill "$p" 2>/dev/null || true; done
+for p in "${worker_pids[@]}"; do kill_board -TERM "$p" || true; done
 counts=$(psql_board "SELECT count(*), count(*) FILTER (WHERE status = 'verified'),
-  (SELECT count(*) FROM verdicts), (SELECT count(DISTINCT run_id) FROM verdicts) FROM runs")
+  (SELECT count(*) FROM verdicts), (SELECT count(DISTINCT run_id) FROM verdicts) FROM runs") || counts=unreadable
 echo "workers killed: $kills; PostgreSQL restarted: $restarted; runs, verified, verdicts, runs with a verdict: $counts"
 if [ "$status" -ne 0 ] || [ "$counts" != "$load|$load|$load|$load" ] || [ "$restarted" != yes ]; then
   echo "board.sh: the fault test failed: every submission must be verified exactly once" >&2
   tail -20 "$work/workers.log" >&2 || true
+  tail -20 "$pg_dir/postgres.log" >&2 || true
   exit 1
 fi
 echo "board tests: 3 passed, 0 failed"

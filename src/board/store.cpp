@@ -159,7 +159,8 @@ std::vector<int> migrate(const std::string& conninfo) {
   } catch (const pqxx::broken_connection& e) {
     throw DatabaseUnavailable(std::string("the database cannot be reached: ") + e.what());
   } catch (const pqxx::sql_error& e) {
-    if (connectionLost(e)) throw DatabaseUnavailable(std::string("the database cannot be reached: ") + e.what());
+    if (connectionLost(e))
+      throw DatabaseUnavailable(std::string("the database cannot be reached: ") + e.what());
     throw;
   }
   return applied;

@@ -27,6 +27,16 @@
 namespace velora::board {
 namespace {
 
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// The game's assets: where the test's runner put them, else the source tree's.
+std::string assetsDir() {
+  return env("VELORA_ASSETS_DIR").empty() ? VELORA_ASSETS_DIR : env("VELORA_ASSETS_DIR");
+}
+
 // One input changed: the first steer whose other way changes the run (many
 // change nothing: the jet rolls through empty air). Fails when none does.
 void changeOneSteer(Json& j, const ComponentRegistry& registry) {
@@ -37,18 +47,13 @@ void changeOneSteer(Json& j, const ComponentRegistry& registry) {
     ++tried;
     j = original;
     j["steps"][i]["key"] = s["key"] == "LeftArrow" ? "RightArrow" : "LeftArrow";
-    if (!verifyRecording(j.dump(), registry, VELORA_ASSETS_DIR).verified) return;
+    if (!verifyRecording(j.dump(), registry, assetsDir()).verified) return;
   }
   ADD_FAILURE() << "no steer of the first 200 changes the run";
 }
 
 std::string reasonOf(const Json& v) {
   return v.contains("reason") && v["reason"].is_string() ? v["reason"].get<std::string>() : "";
-}
-
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
 }
 
 Identity player(const std::string& name) {
