@@ -19,10 +19,10 @@
 #include "board/hex.h"
 #include "board/identity.h"
 #include "board/store.h"
-#include "board/verify.h"
 #include "components.h"
 #include "platform/registry.h"
 #include "sim/daily.h"
+#include "tamper.h"
 
 namespace velora::board {
 namespace {
@@ -35,21 +35,6 @@ std::string env(const char* name) {
 // The game's assets: where the test's runner put them, else the source tree's.
 std::string assetsDir() {
   return env("VELORA_ASSETS_DIR").empty() ? VELORA_ASSETS_DIR : env("VELORA_ASSETS_DIR");
-}
-
-// One input changed: the first steer whose other way changes the run (many
-// change nothing: the jet rolls through empty air). Fails when none does.
-void changeOneSteer(Json& j, const ComponentRegistry& registry) {
-  const Json original = j;
-  for (std::size_t i = 0, tried = 0; i < original["steps"].size() && tried < 200; ++i) {
-    const Json& s = original["steps"][i];
-    if (!s.contains("key") || s["held"] != true) continue;
-    ++tried;
-    j = original;
-    j["steps"][i]["key"] = s["key"] == "LeftArrow" ? "RightArrow" : "LeftArrow";
-    if (!verifyRecording(j.dump(), registry, assetsDir()).verified) return;
-  }
-  ADD_FAILURE() << "no steer of the first 200 changes the run";
 }
 
 std::string reasonOf(const Json& v) {
@@ -322,7 +307,7 @@ TEST_F(Api, TamperedRunsAreRejectedWithTheirReasons) {
   const std::vector<std::pair<std::function<void(Json&)>, const char*>> tampers = {
       {[](Json& j) { j["steps"].back()["expect"]["score.score"] = 123456.0; },
        "does not reproduce the result: score.score"},
-      {[&](Json& j) { changeOneSteer(j, registry); }, "does not reproduce the result"},
+      {[&](Json& j) { changeOneSteer(j, registry, assetsDir()); }, "does not reproduce the result"},
       {[](Json& j) {
          for (Json& s : j["steps"])
            if (s.contains("frames")) s["dt"] = 0.5;

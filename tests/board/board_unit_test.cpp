@@ -13,30 +13,15 @@
 #include "board/rate_limit.h"
 #include "board/server.h"
 #include "board/submission.h"
-#include "board/verify.h"
 #include "components.h"
 #include "platform/registry.h"
 #include "sim/daily.h"
+#include "tamper.h"
 
 namespace velora::board {
 namespace {
 
 using sim::Date;
-
-// One input changed: the first steer whose other way changes the run (many
-// change nothing: the jet rolls through empty air). Fails when none does.
-void changeOneSteer(Json& j, const ComponentRegistry& registry) {
-  const Json original = j;
-  for (std::size_t i = 0, tried = 0; i < original["steps"].size() && tried < 200; ++i) {
-    const Json& s = original["steps"][i];
-    if (!s.contains("key") || s["held"] != true) continue;
-    ++tried;
-    j = original;
-    j["steps"][i]["key"] = s["key"] == "LeftArrow" ? "RightArrow" : "LeftArrow";
-    if (!verifyRecording(j.dump(), registry, VELORA_ASSETS_DIR).verified) return;
-  }
-  ADD_FAILURE() << "no steer of the first 200 changes the run";
-}
 
 TEST(DailyRule, SeedsAndDates) {
   // Pinned: the browser and the desktop compute the same seeds.
@@ -121,7 +106,8 @@ TEST_F(Flown, TamperedRunsAreRejectedWithTheirReason) {
       {"score changed", [](Json& j) { j["steps"].back()["expect"]["score.score"] = 99999.0; },
        "does not reproduce the result: score.score"},
       {"coins changed", [](Json& j) { j["steps"].back()["expect"]["score.coins"] = 1000.0; }, "score.coins"},
-      {"one input changed", [](Json& j) { changeOneSteer(j, *registry_); }, "does not reproduce the result"},
+      {"one input changed", [](Json& j) { changeOneSteer(j, *registry_, VELORA_ASSETS_DIR); },
+       "does not reproduce the result"},
       {"frame times stretched by half", [&](Json& j) { everyFrames(j, [](Json& s) { s["dt"] = 0.025; }); },
        "does not reproduce the result"},
       {"frame times stretched past the cap", [&](Json& j) { everyFrames(j, [](Json& s) { s["dt"] = 0.2; }); },
