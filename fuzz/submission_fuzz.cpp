@@ -21,8 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   if (size == 0) return 0;
   const std::string rest = velora::fuzz::text(data + 1, size - 1);
+  std::string body = rest;
+  if (data[0] != 0) {
+    try {
+      body = player.submission(rest);
+    } catch (const std::invalid_argument&) {
+      return 0; // not UTF-8: no game writes such a recording, and the client refuses it
+    }
+  }
   try {
-    readSubmission(data[0] == 0 ? rest : player.submission(rest));
+    readSubmission(body);
   } catch (const BadSubmission&) {
   }
   return 0;

@@ -84,11 +84,15 @@ std::string Identity::publicKeyHex() const { return toHex(publicKey.data(), publ
 
 std::string Identity::submission(const std::string& recording) const {
   const Signature s = sign(signedMessage(name, recording));
-  return Json{{"recording", recording},
-              {"name", name},
-              {"public_key", publicKeyHex()},
-              {"signature", toHex(s.data(), s.size())}}
-      .dump();
+  try {
+    return Json{{"recording", recording},
+                {"name", name},
+                {"public_key", publicKeyHex()},
+                {"signature", toHex(s.data(), s.size())}}
+        .dump();
+  } catch (const Json::type_error&) {
+    throw std::invalid_argument("the recording is not UTF-8 text");
+  }
 }
 
 std::string identityPath(const std::string& dir) { return dir + "/board-identity.json"; }

@@ -15,7 +15,8 @@ struct Identity {
 
   Signature sign(const std::string& message) const;
   std::string publicKeyHex() const;
-  // The submission body for a recording.
+  // The submission body for a recording; throws std::invalid_argument when
+  // the recording is not UTF-8 (JSON cannot carry it).
   std::string submission(const std::string& recording) const;
 };
 

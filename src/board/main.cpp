@@ -166,7 +166,12 @@ int submit(const Options& o) {
   } catch (const std::exception& e) {
     return fail(e.what());
   }
-  const SubmitResult r = submitRun(o.url, who, recording);
+  SubmitResult r;
+  try {
+    r = submitRun(o.url, who, recording);
+  } catch (const std::invalid_argument& e) {
+    return fail(o.file + ": " + e.what());
+  }
   if (!r.sent) return fail(r.error);
   if (r.httpStatus != 202)
     return fail(o.file + ": the board refused it (" + std::to_string(r.httpStatus) + "): " + r.error);
