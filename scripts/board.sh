@@ -36,7 +36,8 @@ while [ $# -gt 0 ]; do
 done
 
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DVELORA_WERROR=ON -DVELORA_BOARD=ON >/dev/null
+source scripts/build-flags.sh
+cmake -S . -B build "${velora_build_flags[@]}" >/dev/null
 targets=(velora-board)
 [ "$mode" = test ] && targets+=(board_fly board_db_tests board_load)
 cmake --build build --parallel --target "${targets[@]}" >/dev/null

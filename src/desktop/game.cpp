@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
+#include <stdexcept>
 
 #include "desktop/showcase.h"
 #include "desktop/sound_device.h"
@@ -37,17 +38,20 @@ float displayPeriod(const Window& window) {
   return 1.0f / static_cast<float>(rate);
 }
 
+// The engine's and the services' diagnostics: standard error, one write a line.
+void toStandardError(const std::string& line) { std::cerr << "velora: " + line + "\n"; }
+
 } // namespace
 
 Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& options)
-    : window_(window), options_(options), random_(options.seed), input_(InputOptions{options.touchFromMouse}),
-      settings_(options.settings), saved_(options.settings) {
+    : window_(window), options_(options), ping_(toStandardError), random_(options.seed),
+      input_(InputOptions{options.touchFromMouse}), settings_(options.settings), saved_(options.settings) {
   log_.setSink([](const std::string& line) { std::cerr << "log: " << line << "\n"; });
   log_.keepLines(false); // the course logs every frame; the lines are only echoed
   if (options.memoryStore) {
     prefs_ = std::make_unique<MemoryPrefStore>(memory_);
   } else {
-    DebugSink report = [this](const std::string& m) { log_.write(m); };
+    Diagnostics report = [this](const std::string& m) { log_.write(m); };
     prefs_ = SqlitePrefStore::open(storePath(defaultDataDir(options.dataDir, report)), report);
   }
   mixer_ = std::make_unique<Mixer>();
@@ -61,14 +65,15 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
 
   gameSettings_ = readSettings(
       options.gameSettingsFile.empty() ? settingsFile() : std::filesystem::path(options.gameSettingsFile),
-      [](const std::string& m) { std::cerr << "velora: " << m << "\n"; });
+      toStandardError);
 
   AdBridge* admob = gameSettings_.adsOn ? static_cast<AdBridge*>(&ads_) : &adsOff_;
   Ping* echo = gameSettings_.echoOn ? static_cast<Ping*>(&ping_) : &echoOff_;
   engine_ = std::make_unique<Engine>(
-      scenes, Services{prefs_.get(), mixer_.get(), admob, &ads_, echo, &log_, &random_, &gameSettings_,
-                       [](const std::string& m) { std::cerr << "velora: " + m + "\n"; }});
-  engine_->physicsStep = displayPeriod(window_);
+      EngineDescription{.scenes = scenes,
+                        .services = Services{prefs_.get(), mixer_.get(), admob, &ads_, echo, &log_, &random_,
+                                             &gameSettings_, toStandardError},
+                        .physicsStep = displayPeriod(window_)});
 }
 
 Game::~Game() {
@@ -93,16 +98,18 @@ bool Game::record(const std::string& path, std::string& error) {
   sim::RecordingStart start;
   start.scene = start_;
   start.seed = options_.seed;
-  start.frameTime = start.physicsStep = engine_->physicsStep;
+  start.frameTime = start.physicsStep = engine_->physicsStep();
   if (const auto* s = dynamic_cast<const SqlitePrefStore*>(prefs_.get())) start.prefs = s->values();
   if (const auto* m = dynamic_cast<const MemoryPrefStore*>(prefs_.get())) start.prefs = m->values();
   if (start_ == kShowcaseScene) {
     start.scenes[start_] = showcaseScene();
     start.build = engine_->scenes().build;
   }
-  recording_ =
-      std::make_unique<sim::Recording>([](const std::string& m) { std::cerr << "velora: " << m << "\n"; });
-  if (!recording_->open(path, start, error)) {
+  recording_ = std::make_unique<sim::Recording>(toStandardError);
+  try {
+    recording_->open(path, start);
+  } catch (const sim::RecordingFailed& e) {
+    error = e.what();
     recording_.reset();
     return false;
   }
@@ -114,9 +121,14 @@ bool Game::record(const std::string& path, std::string& error) {
 
 bool Game::finishRecording(std::string& error) {
   if (!recording_) return true;
-  const bool done = recording_->finish(*engine_, error);
-  recording_.reset();
-  return done;
+  const auto recording = std::move(recording_);
+  try {
+    recording->finish(*engine_);
+  } catch (const sim::RecordingFailed& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
 }
 
 bool sideBySide(const Engine& engine, bool always) { return always || engine.sceneName() == "vr"; }
@@ -295,7 +307,7 @@ void Game::step(float dt) {
   // A frame of vsync within a tenth of the display period is taken as exactly
   // one period, so frame times do not jitter around the physics step and give
   // no step in one frame and two in the next.
-  const float period = engine_->physicsStep;
+  const float period = engine_->physicsStep();
   if (std::fabs(dt - period) < 0.1f * period) dt = period;
   const auto began = std::chrono::steady_clock::now();
   const bool wasFull = ads_.fullScreen();
@@ -305,13 +317,20 @@ void Game::step(float dt) {
   if (!wasFull && ads_.fullScreen()) releaseAll();
   if (options_.autopilot) closeAdAsAutopilot(dt);
   input_.setSizes(window_.size(), window_.drawable());
-  input_.update(engine_->wantedInput, dt);
-  engine_->wantedInput.remote = engine_->wantedInput.remote || focus_.remoteHeld();
-  if (options_.autopilot) pilot_.drive(*engine_, engine_->wantedInput);
+  input_.update(wanted_, dt);
+  InputState played = wanted_;
+  played.remote = played.remote || focus_.remoteHeld();
+  if (options_.autopilot) pilot_.drive(*engine_, played);
 
   const bool covered = ads_.fullScreen();
-  if (recording_) recording_->beforeFrame(*engine_, dt);
-  engine_->frame(dt);
+  if (recording_) recording_->beforeFrame(*engine_, played, dt);
+  try {
+    engine_->frame(dt, played);
+  } catch (const std::runtime_error& e) {
+    toStandardError(e.what());
+    failed_ = true;
+    return;
+  }
   if (recording_) recording_->afterFrame(*engine_, covered || ads_.fullScreen());
 
   const GlobalSettings& g = engine_->settings();

@@ -71,7 +71,10 @@ public:
   // One frame of `dt` seconds of real time.
   void step(float dt);
   void present() { window_.swap(); }
-  bool quitRequested() const { return quit_ || engine_->settings().quit; }
+  bool quitRequested() const { return quit_ || failed_ || engine_->settings().quit; }
+  // A frame the engine refused (a std::runtime_error, said on standard error):
+  // the game ends, saving as at a quit.
+  bool failed() const { return failed_; }
   // Saves the preferences (a clean quit).
   void shutdown();
 
@@ -115,6 +118,7 @@ private:
   Random random_;
   std::unique_ptr<Engine> engine_;
   InputMapper input_;
+  InputState wanted_; // what the player holds, kept from frame to frame
   FocusNavigator focus_;
   autopilot::Autopilot pilot_;
   static constexpr float kAutopilotAdSeconds = 1.5f;
@@ -123,6 +127,7 @@ private:
   std::string start_;
   std::unique_ptr<sim::Recording> recording_;
   bool quit_ = false;
+  bool failed_ = false;
   bool help_ = false;
   PlayerSettings settings_, saved_;
   FrameTimes frameTimes_;

@@ -81,9 +81,11 @@ std::string noDisplay(const std::string& assets) {
 // real time, a counted one as fast as it can.
 int replay(const Options& o) {
   using namespace velora;
-  const AssetsLookup assets = findAssets(o.assetsDir);
-  if (assets.dir.empty()) {
-    std::cerr << "velora: " << assets.error << "\n";
+  std::string assetsDir;
+  try {
+    assetsDir = findAssets(o.assetsDir);
+  } catch (const AssetsNotFound& e) {
+    std::cerr << "velora: " << e.what() << "\n";
     return 1;
   }
   ComponentRegistry registry;
@@ -106,7 +108,7 @@ int replay(const Options& o) {
   ro.paced = !counted && std::string(window.driver()) != "offscreen";
   ro.frames = o.frames;
   ro.screenshot = o.screenshot;
-  return desktop::Replay(window, ro).play(o.replay, registry, assets.dir);
+  return desktop::Replay(window, ro).play(o.replay, registry, assetsDir);
 }
 
 int run(const Options& o, Clock::time_point launched) {
@@ -115,13 +117,13 @@ int run(const Options& o, Clock::time_point launched) {
   ComponentRegistry registry;
   registerGameComponents(registry);
   SceneLibrary scenes(registry);
-  const AssetsLookup assets = findAssets(o.assetsDir);
-  if (assets.dir.empty()) {
-    std::cerr << "velora: " << assets.error << "\n";
-    return 1;
-  }
+  std::string assetsDir;
   try {
-    scenes.loadGameAssets(assets.dir);
+    assetsDir = findAssets(o.assetsDir);
+    scenes.loadGameAssets(assetsDir);
+  } catch (const AssetsNotFound& e) {
+    std::cerr << "velora: " << e.what() << "\n";
+    return 1;
   } catch (const SceneError& e) {
     std::cerr << "velora: " << e.what() << "\n";
     return 2;
@@ -159,7 +161,7 @@ int run(const Options& o, Clock::time_point launched) {
   std::string error;
   if (!window.open(wo, error)) {
     std::cerr << "velora: " << error << "\n";
-    if (window.offscreenOnly()) std::cerr << noDisplay(assets.dir);
+    if (window.offscreenOnly()) std::cerr << noDisplay(assetsDir);
     return 1;
   }
 
@@ -218,6 +220,8 @@ int run(const Options& o, Clock::time_point launched) {
       if (wait > 0) SDL_Delay(static_cast<Uint32>(wait));
     }
   }
+  // A frame the engine refused ends the game (it said why); it still saves.
+  if (game.failed()) code = 1;
   // A quit, the window closing or the end of a counted run ends the recording.
   if (!game.finishRecording(error)) {
     std::cerr << "velora: --record: " << error << "\n";

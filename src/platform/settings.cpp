@@ -99,7 +99,7 @@ std::filesystem::path settingsFile() {
   return dir.empty() ? dir : dir / "settings.conf";
 }
 
-GameSettings readSettings(const std::filesystem::path& file, const SettingsReport& report) {
+GameSettings readSettings(const std::filesystem::path& file, const Diagnostics& report) {
   GameSettings s;
   std::error_code ec;
   if (file.empty() || !std::filesystem::exists(file, ec)) return s;

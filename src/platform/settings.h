@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/diagnostics.h"
+
 namespace velora {
 
 struct GameSettings {
@@ -50,7 +52,6 @@ std::filesystem::path settingsFile();
 // name, a value of the wrong form, a unit id of another publisher than appID) is
 // reported as one line naming the file, the line and the setting; a bad value
 // keeps its default and turns the ads (or the echo) off.
-using SettingsReport = std::function<void(const std::string&)>;
-GameSettings readSettings(const std::filesystem::path& file, const SettingsReport& report);
+GameSettings readSettings(const std::filesystem::path& file, const Diagnostics& report);
 
 } // namespace velora

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <iostream>
 #include <system_error>
 #include <vector>
 
@@ -29,10 +28,8 @@ constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
 constexpr const char* kExpectedLayout = "key TEXT PRIMARY KEY, value";
 
-void emit(const DebugSink& sink, const std::string& message) {
-  std::string line = "prefs: " + message;
-  std::cerr << line << std::endl;
-  if (sink) sink(line);
+void emit(const Diagnostics& sink, const std::string& message) {
+  if (sink) sink("prefs: " + message);
 }
 
 bool isDamage(int rc) {
@@ -138,7 +135,7 @@ std::string unusableEntry(const std::string& path, bool companion) {
 
 } // namespace
 
-std::string defaultDataDir(const std::string& override, const DebugSink& report) {
+std::string defaultDataDir(const std::string& override, const Diagnostics& report) {
   std::string dir = override;
   if (dir.empty()) {
     if (const char* v = std::getenv("VELORA_DATA_DIR"); v && *v) dir = v;
@@ -156,14 +153,14 @@ std::string defaultDataDir(const std::string& override, const DebugSink& report)
 
 std::string storePath(const std::string& dir) { return (fs::path(dir) / "prefs.sqlite3").string(); }
 
-std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& path, DebugSink report,
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& path, Diagnostics report,
                                                        std::chrono::milliseconds busyTimeout) {
   std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore(path, std::move(report), busyTimeout));
   if (!store->connect(false)) store->failing_ = true;
   return store;
 }
 
-SqlitePrefStore::SqlitePrefStore(std::string path, DebugSink report, std::chrono::milliseconds busyTimeout)
+SqlitePrefStore::SqlitePrefStore(std::string path, Diagnostics report, std::chrono::milliseconds busyTimeout)
     : path_(std::move(path)), report_(std::move(report)), busyTimeout_(busyTimeout) {}
 
 SqlitePrefStore::~SqlitePrefStore() { close(); }

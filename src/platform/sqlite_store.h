@@ -9,6 +9,7 @@
 //
 // Not thread-safe: one store is used from one thread. Several processes may
 // share a file (WAL journal, writers wait for each other up to the busy timeout).
+#include "platform/diagnostics.h"
 #include "platform/prefs.h"
 
 #include <chrono>
@@ -26,15 +27,11 @@ struct sqlite3_stmt;
 
 namespace velora {
 
-// Receives problem messages (the engine wires it to the debug log). Every
-// message also goes to standard error.
-using DebugSink = std::function<void(const std::string&)>;
-
 // The directory preferences live in: `override` when not empty (the command
 // line), else $VELORA_DATA_DIR, else $XDG_DATA_HOME/velora, else
 // ~/.local/share/velora. Creates it when missing; a failure is reported and the
 // path returned anyway (opening the store then reports and runs in memory).
-std::string defaultDataDir(const std::string& override = {}, const DebugSink& report = {});
+std::string defaultDataDir(const std::string& override = {}, const Diagnostics& report = {});
 
 // The store file inside a data directory.
 std::string storePath(const std::string& dir);
@@ -43,7 +40,7 @@ class SqlitePrefStore final : public PrefStore {
 public:
   // Never fails: problems are reported and the store falls back as described
   // above. `report` may be empty.
-  static std::unique_ptr<SqlitePrefStore> open(const std::string& path, DebugSink report,
+  static std::unique_ptr<SqlitePrefStore> open(const std::string& path, Diagnostics report,
                                                std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);
   ~SqlitePrefStore() override;
   SqlitePrefStore(const SqlitePrefStore&) = delete;
@@ -74,7 +71,7 @@ public:
   static constexpr std::chrono::milliseconds kDefaultBusyTimeout{2000};
 
 private:
-  SqlitePrefStore(std::string path, DebugSink report, std::chrono::milliseconds busyTimeout);
+  SqlitePrefStore(std::string path, Diagnostics report, std::chrono::milliseconds busyTimeout);
 
   enum class Attach { Ok, Damaged, Failed };
   // Opens the file and loads its rows into `loaded`; `problem` says why not.
@@ -91,7 +88,7 @@ private:
   int step(sqlite3_stmt* stmt) const;
 
   std::string path_;
-  DebugSink report_;
+  Diagnostics report_;
   std::chrono::milliseconds busyTimeout_;
 
   sqlite3* db_ = nullptr;

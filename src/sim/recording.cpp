@@ -48,7 +48,7 @@ bool sameTouches(const std::vector<Touch>& a, const std::vector<Touch>& b) {
 
 } // namespace
 
-Recording::Recording(Warn warn) : warn_(std::move(warn)) {}
+Recording::Recording(Diagnostics warn) : warn_(std::move(warn)) {}
 
 Recording::~Recording() { abandon(); }
 
@@ -69,27 +69,24 @@ float Recording::finite(float v) {
   return v > 0 ? std::numeric_limits<float>::max() : std::numeric_limits<float>::lowest();
 }
 
-bool Recording::open(const std::string& path, const RecordingStart& start, std::string& error) {
-  if (!path_.empty()) {
-    error = path + ": a recording is made once";
-    return false;
-  }
+void Recording::open(const std::string& path, const RecordingStart& start) {
+  if (!path_.empty()) throw RecordingFailed(path + ": a recording is made once");
   path_ = path;
   // Beside the target, so that the rename is atomic; a name of this process's
   // own, never an existing file or link.
   temp_ = path + "." + std::to_string(::getpid()) + ".part";
   const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) {
-    error = cannotWrite(path, errno);
+    const int code = errno;
     temp_.clear();
-    return false;
+    throw RecordingFailed(cannotWrite(path, code));
   }
   file_ = ::fdopen(fd, "w");
   if (!file_) {
-    error = cannotWrite(path, errno);
+    const int code = errno;
     ::close(fd);
     abandon();
-    return false;
+    throw RecordingFailed(cannotWrite(path, code));
   }
   frameTime_ = start.frameTime;
 
@@ -127,7 +124,6 @@ bool Recording::open(const std::string& path, const RecordingStart& start, std::
     text += "  " + line(Step(it.key())) + ": " + line(it.value()) + ",\n";
   text += "  \"steps\": [";
   std::fputs(text.c_str(), file_);
-  return true;
 }
 
 void Recording::step(const Step& s) {
@@ -148,9 +144,8 @@ void Recording::load(const std::string& scene) {
   if (file_) loads_.push_back(scene);
 }
 
-void Recording::beforeFrame(Engine& engine, float dt) {
+void Recording::beforeFrame(Engine& engine, const InputState& in, float dt) {
   if (!file_) return;
-  const InputState& in = engine.wantedInput;
   auto vec = [this](const float* v, int n) {
     Step a = Step::array();
     for (int i = 0; i < n; ++i) a.push_back(number(finite(v[i])));
@@ -228,11 +223,8 @@ void Recording::afterFrame(Engine& engine, bool adCovered) {
   }
 }
 
-bool Recording::finish(Engine& engine, std::string& error) {
-  if (!file_) {
-    error = cannotWrite(path_, 0);
-    return false;
-  }
+void Recording::finish(Engine& engine) {
+  if (!file_) throw RecordingFailed(cannotWrite(path_, 0));
   flushFrames();
   Step result = Step::object();
   for (const std::string& p : resultPaths()) {
@@ -253,17 +245,16 @@ bool Recording::finish(Engine& engine, std::string& error) {
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
   if (!written || !closed) {
-    error = cannotWrite(path_, written ? errno : code);
+    const int failure = written ? errno : code;
     abandon();
-    return false;
+    throw RecordingFailed(cannotWrite(path_, failure));
   }
   if (std::rename(temp_.c_str(), path_.c_str()) != 0) {
-    error = cannotWrite(path_, errno);
+    const int failure = errno;
     abandon();
-    return false;
+    throw RecordingFailed(cannotWrite(path_, failure));
   }
   temp_.clear();
-  return true;
 }
 
 void Recording::abandon() {

@@ -14,11 +14,13 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/diagnostics.h"
 #include "platform/engine.h"
 
 namespace velora::sim {
@@ -38,6 +40,11 @@ struct RecordingStart {
   std::string dailyDate;
 };
 
+// The recording cannot be written: the message names the file and why.
+struct RecordingFailed : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 // What velora-sim's ad networks hold: none ready at the start; unknown when
 // it may differ from what the network has.
 struct AdReadiness {
@@ -46,30 +53,30 @@ struct AdReadiness {
 
 class Recording {
 public:
-  // Problems that do not stop the recording (a value a scenario cannot carry).
-  using Warn = std::function<void(const std::string&)>;
-  explicit Recording(Warn warn = {});
+  // `warn` hears the problems that do not stop the recording (a value a
+  // scenario cannot carry).
+  explicit Recording(Diagnostics warn = {});
   ~Recording(); // an unfinished recording leaves nothing behind
   Recording(const Recording&) = delete;
   Recording& operator=(const Recording&) = delete;
 
-  // Starts the file, once; false with `error` naming `path` when it cannot be
-  // written.
-  bool open(const std::string& path, const RecordingStart& start, std::string& error);
+  // Starts the file, once; throws RecordingFailed naming `path` when it
+  // cannot be written.
+  void open(const std::string& path, const RecordingStart& start);
   bool isOpen() const { return file_ != nullptr; }
 
   // A scene load asked from outside the game, applied by the next frame.
   void load(const std::string& scene);
-  // Just before engine.frame(dt): reads what the frame will see.
-  void beforeFrame(Engine& engine, float dt);
+  // Just before engine.frame(dt, input): reads what the frame will see.
+  void beforeFrame(Engine& engine, const InputState& input, float dt);
   // An ad event reaching the game in the frame that runs now.
   void delivered(AdKind kind, const std::string& event, const std::string& message);
   // Just after the frame. `adCovered`: a full-screen ad was up during it, so
   // the network may have ignored a show that velora-sim's takes.
   void afterFrame(Engine& engine, bool adCovered);
-  // Ends the file with the run's result and puts it at its path; false with
-  // `error` naming the path when it cannot be written.
-  bool finish(Engine& engine, std::string& error);
+  // Ends the file with the run's result and puts it at its path; throws
+  // RecordingFailed naming the path when it cannot be written.
+  void finish(Engine& engine);
 
   // The paths of the result written at the end.
   static const std::vector<std::string>& resultPaths();
@@ -81,7 +88,7 @@ private:
   float finite(float v);
   void abandon();
 
-  Warn warn_;
+  Diagnostics warn_;
   std::string path_, temp_;
   std::FILE* file_ = nullptr;
   bool firstStep_ = true;

@@ -45,9 +45,10 @@ WebGame::WebGame(Page& page, const SceneLibrary& scenes, const WebOptions& optio
   prefs_ = std::make_unique<KeyValuePrefStore>(std::make_unique<IndexedDbBackend>(),
                                                [this](const std::string& m) { log_.write(m); });
   if (options.audio) audio_ = std::make_unique<WebAudio>(mixer_);
-  engine_ = std::make_unique<Engine>(
-      scenes, Services{prefs_.get(), &mixer_, &ads_, &ads_, &ping_, &log_, &random_, nullptr,
-                       [](const std::string& m) { std::cerr << "velora: " + m + "\n"; }});
+  engine_ = std::make_unique<Engine>(EngineDescription{
+      .scenes = scenes,
+      .services = Services{prefs_.get(), &mixer_, &ads_, &ads_, &ping_, &log_, &random_, nullptr,
+                           [](const std::string& m) { std::cerr << "velora: " + m + "\n"; }}});
 }
 
 WebGame::~WebGame() { engine_.reset(); }
@@ -116,12 +117,10 @@ void WebGame::step(float dt) {
     passToAd(in);
     InputState idle;
     idle.screen = in.screen;
-    engine_->wantedInput = idle;
-  } else {
-    engine_->wantedInput = in;
+    in = idle;
   }
 
-  engine_->frame(dt);
+  engine_->frame(dt, in);
   applySettings();
 
   renderer_.drawScene(*engine_, size, stereo());

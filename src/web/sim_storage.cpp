@@ -11,7 +11,7 @@ class MemorySimStorage final : public Storage {
 public:
   explicit MemorySimStorage(const std::map<std::string, float>& stored) { disk_.values = stored; }
 
-  std::unique_ptr<PrefStore> open(std::function<void(const std::string&)> report) override {
+  std::unique_ptr<PrefStore> open(Diagnostics report) override {
     return std::make_unique<web::KeyValuePrefStore>(std::make_unique<web::MemoryBackend>(disk_),
                                                     std::move(report));
   }
@@ -24,7 +24,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<Storage> makeStorage(const std::map<std::string, float>& stored) {
+std::unique_ptr<Storage> makeStorage(const std::map<std::string, float>& stored, const Diagnostics&) {
   return std::make_unique<MemorySimStorage>(stored);
 }
 

@@ -43,9 +43,9 @@ struct Flight {
     engine->loadScene("Game");
   }
   void frame() {
-    engine->wantedInput = InputState{};
-    pilot.drive(*engine, engine->wantedInput);
-    engine->frame(kFrame);
+    InputState input;
+    pilot.drive(*engine, input);
+    engine->frame(kFrame, input);
     --framesLeft;
   }
   void fly() {

@@ -14,8 +14,14 @@ struct HeadlessRig {
   MemoryPrefStore prefs{storage};
   HeadlessServices services;
   Random random;
-  std::unique_ptr<Engine> makeEngine(const SceneLibrary& scenes) {
-    return std::make_unique<Engine>(scenes, services.wire(prefs, random));
+  // An engine on these services; the rest of its description as given.
+  EngineDescription describe(const SceneLibrary& scenes) {
+    return {.scenes = scenes, .services = services.wire(prefs, random)};
+  }
+  std::unique_ptr<Engine> makeEngine(const SceneLibrary& scenes, float physicsStep = 0.02f) {
+    EngineDescription d = describe(scenes);
+    d.physicsStep = physicsStep;
+    return std::make_unique<Engine>(d);
   }
 };
 

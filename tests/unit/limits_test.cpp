@@ -109,13 +109,17 @@ struct LimitsFixture : ::testing::Test {
     registry.add<toucher>("toucher");
     scenes = std::make_unique<SceneLibrary>(registry);
   }
-  std::unique_ptr<Engine> crowd(int n) {
+  // n colliders with a contact handler at one place, on an engine of this description.
+  std::unique_ptr<Engine> crowd(int n, bool failOnLimits = false, std::uint64_t physicsSteps = UINT64_MAX) {
     Json objects = Json::array();
     for (int i = 0; i < n; ++i)
       objects.push_back(
           {{"name", "t"}, {"collider", {{"box", {1, 1, 1}}}}, {"components", {{{"type", "toucher"}}}}});
     scenes->addScene("Crowd", Json{{"objects", objects}}, "Crowd");
-    auto e = rig.makeEngine(*scenes);
+    EngineDescription d = rig.describe(*scenes);
+    d.failOnLimits = failOnLimits;
+    d.physicsSteps = physicsSteps;
+    auto e = std::make_unique<Engine>(d);
     e->loadScene("Crowd");
     return e;
   }
@@ -126,8 +130,7 @@ TEST_F(LimitsFixture, TooManyPairsAreReportedOrRefused) {
   for (int i = 0; i < 3; ++i) played->frame(0.02f);
   EXPECT_EQ(played->sceneName(), "Crowd") << "the game plays on";
 
-  auto strict = crowd(700);
-  strict->failOnLimits = true;
+  auto strict = crowd(700, true);
   try {
     strict->frame(0.02f);
     ADD_FAILURE() << "no error";
@@ -138,17 +141,15 @@ TEST_F(LimitsFixture, TooManyPairsAreReportedOrRefused) {
 }
 
 TEST_F(LimitsFixture, PhysicsStepsStopAtTheAllowance) {
-  auto e = crowd(1);
-  e->physicsStepsLeft = 5;
+  auto e = crowd(1, false, 5);
   for (int i = 0; i < 5; ++i) e->frame(0.02f);
-  EXPECT_EQ(e->physicsStepsLeft, 0u);
+  EXPECT_EQ(e->physicsStepsLeft(), 0u);
   e->frame(0.0f); // a frame without a step needs none
   EXPECT_THROW(e->frame(0.02f), StepAllowanceUsed);
   // A frame far past the allowance is refused before any step of it runs.
-  auto big = crowd(1);
-  big->physicsStepsLeft = 1000;
+  auto big = crowd(1, false, 1000);
   EXPECT_THROW(big->frame(100.0f), StepAllowanceUsed);
-  EXPECT_EQ(big->physicsStepsLeft, 1000u);
+  EXPECT_EQ(big->physicsStepsLeft(), 1000u);
 }
 
 } // namespace

@@ -54,7 +54,8 @@ struct Hangar {
   Random random;
   std::unique_ptr<Engine> engine;
   Hangar(const GameScenes& game, PrefStore& prefs) {
-    engine = std::make_unique<Engine>(*game.scenes, services.wire(prefs, random));
+    engine = std::make_unique<Engine>(
+        EngineDescription{.scenes = *game.scenes, .services = services.wire(prefs, random)});
     engine->loadScene("hangar");
     engine->frame(kFrame);
   }

@@ -30,8 +30,7 @@ protected:
     registerGameComponents(registry);
     scenes = std::make_unique<SceneLibrary>(registry);
     scenes->addScene("plain", scene, "test");
-    engine = rig.makeEngine(*scenes);
-    engine->physicsStep = 1.0f / 60.0f;
+    engine = rig.makeEngine(*scenes, 1.0f / 60.0f);
     std::string templ = (fs::temp_directory_path() / "velora-recording-XXXXXX").string();
     ASSERT_NE(::mkdtemp(templ.data()), nullptr);
     dir = templ;
@@ -42,14 +41,15 @@ protected:
     sim::RecordingStart s;
     s.scene = "plain";
     s.seed = 99;
-    s.frameTime = s.physicsStep = engine->physicsStep;
+    s.frameTime = s.physicsStep = engine->physicsStep();
     s.prefs = {{"coinsA", 12.5f}};
     s.scenes["plain"] = scene; // not one of the game's own scenes
     return s;
   }
+  InputState input; // what the frames hold
   void frame(sim::Recording& r, float dt, bool covered = false) {
-    r.beforeFrame(*engine, dt);
-    engine->frame(dt);
+    r.beforeFrame(*engine, input, dt);
+    engine->frame(dt, input);
     r.afterFrame(*engine, covered);
   }
 };
@@ -57,25 +57,24 @@ protected:
 TEST_F(RecordingTest, EachFrameGivesWhatChangedBeforeItThenTheFrame) {
   const std::string path = (dir / "run.json").string();
   sim::Recording r;
-  std::string error;
-  ASSERT_TRUE(r.open(path, start(), error)) << error;
+  r.open(path, start());
   engine->loadScene("plain");
-  const float step = engine->physicsStep;
+  const float step = engine->physicsStep();
 
   frame(r, step);
   frame(r, step);
   frame(r, 0.05f);
-  engine->wantedInput.keys[static_cast<int>(Key::LeftArrow)] = true;
-  engine->wantedInput.pointer = {10.5f, 20.0f};
-  engine->wantedInput.touches = {{{3.0f, 4.0f}, TouchPhase::Began}};
+  input.keys[static_cast<int>(Key::LeftArrow)] = true;
+  input.pointer = {10.5f, 20.0f};
+  input.touches = {{{3.0f, 4.0f}, TouchPhase::Began}};
   frame(r, step);
   rig.services.ads.interstitial = true;
   rig.services.ping.start("127.0.0.1");
   rig.services.ping.reply = true;
   frame(r, step);
   engine->applicationPause();
-  r.beforeFrame(*engine, step);
-  engine->frame(step);
+  r.beforeFrame(*engine, input, step);
+  engine->frame(step, input);
   r.delivered(AdKind::Interstitial, "onAdLoaded", "");
   r.delivered(AdKind::Rewarded, "onAdFailedToLoad", "bad \xff byte"); // not UTF-8
   r.afterFrame(*engine, false);
@@ -83,7 +82,7 @@ TEST_F(RecordingTest, EachFrameGivesWhatChangedBeforeItThenTheFrame) {
   frame(r, step);
   r.load("plain");
   frame(r, step);
-  ASSERT_TRUE(r.finish(*engine, error)) << error;
+  r.finish(*engine);
 
   const Json file = readJsonFile(path);
   EXPECT_EQ(file["start"], "plain");
@@ -131,18 +130,21 @@ TEST_F(RecordingTest, AFileThatCannotBeWrittenIsNamedAndLeavesNothingBehind) {
     SCOPED_TRACE(c.what);
     sim::Recording r;
     std::string error;
-    ASSERT_EQ(r.open(c.target.string(), start(), error), c.opens) << error;
-    if (c.opens) {
+    try {
+      r.open(c.target.string(), start());
+      EXPECT_TRUE(c.opens);
       engine->loadScene("plain");
-      frame(r, engine->physicsStep);
-      EXPECT_FALSE(r.finish(*engine, error));
+      frame(r, engine->physicsStep());
+      r.finish(*engine);
+      ADD_FAILURE() << "finished";
+    } catch (const sim::RecordingFailed& e) {
+      error = e.what();
     }
     EXPECT_NE(error.find(c.target.string() + ": cannot be written"), std::string::npos) << error;
   }
   {
     sim::Recording unfinished;
-    std::string error;
-    ASSERT_TRUE(unfinished.open((dir / "left.json").string(), start(), error)) << error;
+    unfinished.open((dir / "left.json").string(), start());
   }
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());

@@ -113,13 +113,13 @@ TEST_F(Render, AShorterFogFadesAFarObjectIntoTheSky) {
     return std::abs(d.x) + std::abs(d.y) + std::abs(d.z);
   };
   const int clear = distanceToSky();
-  RenderSettings& look = game->engine().renderSettings();
-  look.fogStart = 10;
-  look.fogEnd = 50;
+  RenderSettings look{.fogStart = 10, .fogEnd = 50};
+  game->engine().setRenderSettings(look);
   step();
   const int fogged = distanceToSky();
   save("render_fog");
   look.fogEnd = look.fogStart; // a hard edge: everything beyond it is sky
+  game->engine().setRenderSettings(look);
   step();
   const int hidden = distanceToSky();
   EXPECT_GT(clear, 150);
