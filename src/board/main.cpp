@@ -112,8 +112,12 @@ bool migrateOrSay(const std::string& db, bool wait = false) {
 
 int serveOrWork(const Options& o, bool http) {
   if (refuseRoot()) return 1;
-  const velora::AssetsLookup assets = velora::findAssets(o.assetsDir);
-  if (assets.dir.empty()) return fail(assets.error);
+  std::string assets;
+  try {
+    assets = velora::findAssets(o.assetsDir);
+  } catch (const velora::AssetsNotFound& e) {
+    return fail(e.what());
+  }
   if (o.wallSeconds * 1.2 > o.leaseSeconds)
     return fail("--lease must be longer than the verification's deadline");
   sigset_t signals;
@@ -144,7 +148,7 @@ int serveOrWork(const Options& o, bool http) {
     stop = true;
     if (server) server->stop();
   });
-  std::vector<std::thread> workers = startWorkers(store, o, assets.dir, stop);
+  std::vector<std::thread> workers = startWorkers(store, o, assets, stop);
   if (server) {
     server->serve();
   } else {
@@ -257,7 +261,9 @@ int main(int argc, char** argv) {
   if (*work) return serveOrWork(o, false);
   if (*migrateCmd) return migrateOrSay(o.db) ? 0 : 1;
   if (*submitCmd) return submit(o);
-  const velora::AssetsLookup assets = velora::findAssets(o.assetsDir);
-  if (assets.dir.empty()) return fail(assets.error);
-  return verifyMain(assets.dir);
+  try {
+    return verifyMain(velora::findAssets(o.assetsDir));
+  } catch (const velora::AssetsNotFound& e) {
+    return fail(e.what());
+  }
 }

@@ -48,13 +48,15 @@ int main(int argc, char** argv) {
   }
   ComponentRegistry registry;
   registerGameComponents(registry);
-  const AssetsLookup assets = findAssets("");
-  if (assets.dir.empty()) {
-    std::cerr << "board_fly: " << assets.error << "\n";
+  std::string assets;
+  try {
+    assets = findAssets("");
+  } catch (const AssetsNotFound& e) {
+    std::cerr << "board_fly: " << e.what() << "\n";
     return 2;
   }
   SceneLibrary scenes(registry);
-  scenes.loadGameAssets(assets.dir);
+  scenes.loadGameAssets(assets);
   const auto prefs = sim::dailyPrefs(choices);
   Random random(sim::dailySeed(date));
   constexpr float kPeriod = 1.0f / 60.0f;
@@ -71,24 +73,21 @@ int main(int argc, char** argv) {
   start.frameTime = start.physicsStep = kPeriod;
   start.prefs = prefs;
   start.dailyDate = sim::formatDate(date);
-  std::string error;
-  if (!recording.open(out, start, error)) {
-    std::cerr << "board_fly: " << error << "\n";
-    return 1;
-  }
-  autopilot::Autopilot pilot;
-  sim::DailyFlight flight;
-  for (int frame = 0; frame < 30 * 60 * 60 && !flight.over(proc.engine()); ++frame) {
-    InputState in;
-    if (frame >= hold) pilot.drive(proc.engine(), in);
-    if (tap >= 0 && frame == 60 + tap) in.keys[static_cast<std::size_t>(Key::UpArrow)] = true;
-    proc.engine().wantedInput = in;
-    recording.beforeFrame(proc.engine(), kPeriod);
-    proc.frame(in, kPeriod);
-    recording.afterFrame(proc.engine(), false);
-  }
-  if (!recording.finish(proc.engine(), error)) {
-    std::cerr << "board_fly: " << error << "\n";
+  try {
+    recording.open(out, start);
+    autopilot::Autopilot pilot;
+    sim::DailyFlight flight;
+    for (int frame = 0; frame < 30 * 60 * 60 && !flight.over(proc.engine()); ++frame) {
+      InputState in;
+      if (frame >= hold) pilot.drive(proc.engine(), in);
+      if (tap >= 0 && frame == 60 + tap) in.keys[static_cast<std::size_t>(Key::UpArrow)] = true;
+      recording.beforeFrame(proc.engine(), in, kPeriod);
+      proc.frame(in, kPeriod);
+      recording.afterFrame(proc.engine(), false);
+    }
+    recording.finish(proc.engine());
+  } catch (const sim::RecordingFailed& e) {
+    std::cerr << "board_fly: " << e.what() << "\n";
     return 1;
   }
   return 0;
