@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
   Random random(sim::dailySeed(date));
   constexpr float kPeriod = 1.0f / 60.0f;
   std::ostringstream quiet; // the game's debug log
-  sim::Process proc(scenes, prefs, random, kPeriod, 10'000'000, quiet);
+  std::uint64_t physicsSteps = 10'000'000;
+  sim::Process proc(scenes, prefs, random, kPeriod, physicsSteps, quiet);
   proc.log.setSink({});
   proc.start();
   proc.engine().loadScene(sim::kDailyScene);

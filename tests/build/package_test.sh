@@ -4,6 +4,9 @@
 # control fields and the files are where Debian puts a game's, and the
 # programs unpacked from it run in a fresh environment: velora-sim plays a
 # scenario file on the package's scenes, and the game draws offscreen.
+# Where a mount namespace can be made (root), the package is built with the
+# headers and CMake files of GoogleTest and Google Benchmark hidden: it needs
+# neither.
 # Usage: package_test.sh SOURCE_DIR OUT_DIR
 set -euo pipefail
 source=$1
@@ -15,12 +18,29 @@ fail() {
   exit 1
 }
 
-deb=$(bash "$source/scripts/package.sh" | tail -n 1)
+# The folders of the test libraries' packages, each hidden under an empty one.
+test_library_dirs() {
+  dpkg -L libgtest-dev libgmock-dev libbenchmark-dev googletest 2>/dev/null |
+    grep -E '/(gtest|gmock|benchmark|GTest|googletest)$' | sort -u |
+    awk '!seen || index($0, seen "/") != 1 { print; seen = $0 }'
+}
+if unshare -m true 2>/dev/null; then
+  mkdir -p "$out/empty"
+  hidden=$(test_library_dirs | tr '\n' ' ')
+  echo "package: built with these hidden: $hidden"
+  deb=$(unshare -m bash -c 'for d in $1; do mount --bind "$2" "$d"; done
+    [ ! -e /usr/include/gtest/gtest.h ] && [ ! -e /usr/include/benchmark/benchmark.h ] || exit 3
+    bash "$3/scripts/package.sh"' hide "$hidden" "$out/empty" "$source" | tail -n 1)
+else
+  echo "package: no mount namespace here, so built with the test libraries in view"
+  deb=$(bash "$source/scripts/package.sh" | tail -n 1)
+fi
 [ -f "$deb" ] || fail "scripts/package.sh did not end with the package's path (it printed \"$deb\")"
 echo "package: $deb"
 
-lintian --fail-on error,warning "$deb" 2>&1 | grep -v "^running with root privileges" || true
-lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian reports errors or warnings (above)"
+lintian --fail-on error,warning "$deb" >"$out/lintian.log" 2>&1 || lintian_failed=1
+grep -v "^running with root privileges" "$out/lintian.log" || true
+[ -z "${lintian_failed:-}" ] || fail "lintian reports errors or warnings (above)"
 
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section $(dpkg-deb -f "$deb" Section), not games"
 depends=$(dpkg-deb -f "$deb" Depends)
