@@ -32,7 +32,8 @@ set(VELORA_GAME_TARGETS velora_core velora_autopilot velora_sim velora-sim velor
 set(VELORA_UNITY_ALONE
   ${VELORA_SRC}/ads/fullscreen.cpp ${VELORA_SRC}/hangar/buyjet.cpp ${VELORA_SRC}/hangar/stepbuttons.cpp
   ${VELORA_SRC}/pickups/coins.cpp ${VELORA_SRC}/pickups/power.cpp ${VELORA_SRC}/pickups/powerups.cpp
-  ${VELORA_SRC}/track/randomisers.cpp ${VELORA_SRC}/vehicle/rollonpress1.cpp ${VELORA_SRC}/sound/mixer.cpp)
+  ${VELORA_SRC}/track/randomisers.cpp ${VELORA_SRC}/vehicle/rollonpress1.cpp ${VELORA_SRC}/sound/mixer.cpp
+  ${VELORA_SRC}/sim/recording.cpp)
 
 # An installed program finds its assets by this path from its own directory
 # (src/platform/assets.h), so a prefix moved whole still works.

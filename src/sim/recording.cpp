@@ -95,6 +95,8 @@ void Recording::open(const std::string& path, const RecordingStart& start) {
                         " recorded with --record: its seed, the store's contents and every input "
                         "and platform event, frame by frame. velora-sim plays it back to the same "
                         "run; velora --replay shows it.";
+  if (!start.dailyDate.empty())
+    head["daily"] = {{"date", start.dailyDate}, {"game", "velora " VELORA_VERSION}};
   head["start"] = start.scene;
   head["seed"] = start.seed;
   head["frame_time"] = number(start.frameTime);
