@@ -4,6 +4,7 @@
 
 #include "platform/random.h"
 #include "platform/registry.h"
+#include "sim/daily.h"
 #include "sim/process.h"
 
 namespace velora::sim {
@@ -61,7 +62,15 @@ void Scenario::invalid(const std::string& where, const std::string& what) const 
 
 void Scenario::parse(const JsonReader& root) {
   root.onlyKeys({"scenes", "build", "start", "frame_time", "physics_step", "seed", "random", "prefs", "set",
-                 "steps", "description", "autopilot"});
+                 "steps", "description", "autopilot", "daily"});
+  // A daily run's date and the game that recorded it: for a board; the run
+  // itself is what the other keys say.
+  if (root.has("daily")) {
+    const JsonReader daily = root["daily"];
+    daily.onlyKeys({"date", "game"});
+    if (!parseDate(daily["date"].text())) daily["date"].fail("expected a date YYYY-MM-DD");
+    if (daily.has("game")) daily["game"].text();
+  }
 
   scenes_ = std::make_unique<SceneLibrary>(registry_);
   try {
