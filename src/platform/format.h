@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,19 @@ namespace velora {
 // The one number format of the game: the general format with at most 7
 // significant digits, as C# prints a float (1000, 0.5, 1E+07, 1E-05).
 std::string formatNumber(float value);
+
+// The text of a number shown frame after frame (a label's): formatted again
+// only when the number changes, bit for bit. `before` and `after` are the
+// same at every call.
+class NumberText {
+public:
+  const std::string& operator()(float value, std::string_view before = {}, std::string_view after = {});
+
+private:
+  std::uint32_t bits_ = 0;
+  bool made_ = false;
+  std::string text_;
+};
 
 // A piece of a file quoted in a report: in double quotes, cut after `shown`
 // bytes (at a character's start) with "..." after it, and control characters

@@ -30,6 +30,13 @@ public:
   void setParent(ObjectId child, ObjectId parent);
   bool activeInScene(ObjectId id) const;
 
+  // An object's own placement and activity change only through these, which
+  // let go of what is kept for it and the objects under it.
+  void setLocalPosition(GameObject& o, const Vec3& p);
+  void setLocalRotation(GameObject& o, const Quat& q);
+  void setLocalScale(GameObject& o, const Vec3& s);
+  void setActive(GameObject& o, bool active);
+
   Vec3 position(ObjectId id) const;
   Quat rotation(ObjectId id) const;
   Vec3 lossyScale(ObjectId id) const;
@@ -45,6 +52,14 @@ public:
   void collect();
 
 private:
+  // What a Transform keeps of its world placement.
+  enum Kept : std::uint8_t { kToWorld = 1, kPosition = 2, kRotation = 4, kScale = 8 };
+  void placementChanged(const GameObject& o);
+  void activityChanged(const GameObject& o);
+  // Marks o and the objects above it as having something kept below them.
+  void keptUnder(const GameObject& o) const;
+  void activeKeptUnder(const GameObject& o) const;
+
   struct Slot {
     std::unique_ptr<GameObject> object;
     std::uint32_t generation = 1;
@@ -55,6 +70,7 @@ private:
   std::unordered_map<std::string, std::vector<ObjectId>> byName_;
   std::uint64_t nextOrder_ = 1;
   bool pendingCollect_ = false;
+  std::vector<const GameObject*> walk_; // forgetting a subtree, kept to spare the allocation
 };
 
 } // namespace velora
