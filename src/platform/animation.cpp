@@ -90,6 +90,7 @@ AnimationClip clip(const JsonReader& j, const ComponentRegistry* registry) {
               "blend", "keys", "events", "length", "loop"});
   AnimationClip c;
   c.name = j["name"].name();
+  c.weightKey = c.name + "/w";
   if (j.has("target")) c.target = targetPath(j["target"]);
   if (j.has("rate")) {
     bool negated = false;
@@ -255,7 +256,7 @@ void stepClip(Engine& engine, ObjectId self, Animator& a, const AnimationClip& c
   }
 
   if (c.on) {
-    const std::string key = c.name + "/w";
+    const std::string& key = c.weightKey;
     const float goal = open ? 1.0f : 0.0f;
     auto it = a.clipTime.find(key);
     float w = goal;

@@ -228,10 +228,14 @@ void EngineForComponents::physicsStep1() {
 void EngineForComponents::syncColliders() {
   for (ObjectId id : colliders_) {
     const GameObject* o = world_.get(id);
-    if (o->collider->enabled && !o->joining && world_.activeInScene(id))
+    if (o->collider->enabled && !o->joining && world_.activeInScene(id)) {
+      if (world_.synced(*o)) continue; // in play, where the physics layer has it
       triggers_->update(id.key(), {world_.position(id), world_.rotation(id), world_.lossyScale(id)}, true);
-    else
+      world_.setSynced(*o, true);
+    } else {
       triggers_->takeOut(id.key()); // whatever its pose, it meets nothing
+      world_.setSynced(*o, false);
+    }
   }
 }
 

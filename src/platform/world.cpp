@@ -28,15 +28,6 @@ ObjectId World::create(const std::string& name) {
   return id;
 }
 
-GameObject* World::get(ObjectId id) {
-  if (!id || id.index >= slots_.size()) return nullptr;
-  Slot& s = slots_[id.index];
-  if (s.generation != id.generation || !s.object || s.object->destroyed) return nullptr;
-  return s.object.get();
-}
-
-const GameObject* World::get(ObjectId id) const { return const_cast<World*>(this)->get(id); }
-
 ObjectId World::find(const std::string& name) const {
   auto it = byName_.find(name);
   if (it == byName_.end()) return {};
@@ -110,6 +101,15 @@ void World::keptUnder(const GameObject& o) const {
 
 void World::activeKeptUnder(const GameObject& o) const {
   for (const GameObject* a = &o; a && !a->activeBelow_; a = get(a->transform.parent_)) a->activeBelow_ = true;
+}
+
+void World::setSynced(const GameObject& o, bool synced) const {
+  if (!synced) {
+    o.transform.kept_ &= static_cast<std::uint8_t>(~kSynced);
+    return;
+  }
+  o.transform.kept_ |= kSynced;
+  keptUnder(o);
 }
 
 void World::setLocalPosition(GameObject& o, const Vec3& p) {
