@@ -112,6 +112,7 @@ struct TriggerWorld::Impl {
   std::vector<std::uint32_t> freeSlots;
   std::unordered_map<Key, std::uint32_t> index;
   std::vector<std::uint32_t> moved;
+  std::vector<std::uint32_t> leaving; // of the moved, those whose bounds left their volume in the tree
   std::vector<std::uint32_t> entering;
   // Keys removed or made non-live since the last detect(): their pairs leave
   // the overlap set so that they can enter again.
@@ -145,8 +146,10 @@ struct TriggerWorld::Impl {
     entering.clear();
   }
 
+  // Most colliders that move stay inside their volume in the tree, which then
+  // needs no change: only those that leave it are scrambled and re-placed.
   void flushMoved() {
-    scramble(moved);
+    leaving.clear();
     for (std::uint32_t i : moved) {
       Slot& s = slots[i];
       if (!s.dirty) continue;
@@ -155,9 +158,31 @@ struct TriggerWorld::Impl {
       // Bullet switches off an object whose AABB once grew absurdly large
       // (an enormous scale); a later sane pose brings it back.
       if (s.object->getActivationState() == DISABLE_SIMULATION) s.object->forceActivationState(ACTIVE_TAG);
-      world.updateSingleAabb(s.object.get());
+      btBroadphaseProxy* proxy = s.object->getBroadphaseHandle();
+      btVector3 lo, hi;
+      bounds(s, lo, hi);
+      if (TriggerBroadphase::fits(*proxy, lo, hi))
+        broadphase.setAabb(proxy, lo, hi, &dispatcher);
+      else
+        leaving.push_back(i);
     }
     moved.clear();
+    scramble(leaving);
+    for (std::uint32_t i : leaving) {
+      btVector3 lo, hi;
+      bounds(slots[i], lo, hi);
+      broadphase.setAabb(slots[i].object->getBroadphaseHandle(), lo, hi, &dispatcher);
+    }
+  }
+
+  // The bounds the collision world gives the broadphase (as its
+  // updateSingleAabb does for a static object, which a trigger is).
+  static void bounds(const Slot& s, btVector3& lo, btVector3& hi) {
+    s.object->getCollisionShape()->getAabb(s.object->getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
   }
 
   void markMoved(std::uint32_t i) {
