@@ -39,6 +39,7 @@ glm::vec3 sanitized(const glm::vec3& v) {
 
 glm::quat unitOrIdentity(const glm::quat& q) {
   const float len2 = glm::dot(q, q);
+  if (len2 == 1.0f) return q; // what the division by sqrt(1) would give
   if (!(len2 > 1e-12f) || !std::isfinite(len2)) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
   return q / std::sqrt(len2);
 }

@@ -17,7 +17,7 @@ constexpr btScalar kSkew = 0.01f;
 // A collider that left its volume gets room for this many more moves like
 // its last one on each axis (at most half its own size more), so that one
 // moving steadily leaves its volume once in several steps, not every step.
-constexpr btScalar kAhead = 4.0f;
+constexpr btScalar kAhead = 16.0f;
 
 // `moved`: how far the collider's bounds went on each axis since it last
 // told the tree (zero for a new one).
