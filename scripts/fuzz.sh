@@ -33,9 +33,9 @@ done
 
 bash scripts/install-deps.sh
 build=build-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DVELORA_FUZZ=ON -DVELORA_DESKTOP=OFF -DVELORA_BENCH=OFF \
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DVELORA_FUZZ=ON -DVELORA_DESKTOP=OFF -DVELORA_BENCH=OFF -DVELORA_UNITY_BUILD=ON \
   >/dev/null
-cmake --build "$build" --parallel --target fuzz_seeds "${targets[@]/%/_fuzz}"
+cmake --build "$build" --target fuzz_seeds "${targets[@]/%/_fuzz}"
 "$build/fuzz/fuzz_seeds" . "$build/seeds" >/dev/null
 mkdir -p "$build/findings"
 # The store target writes its files here; memory is faster than a disk.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Velora needs
-# (with --web, also the browser build's).
+# Installs every Debian package that building, running, testing and packaging
+# Velora needs (with --web, also the browser build's).
 # Idempotent: quiet and quick when everything is already there.
 set -euo pipefail
 
@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libstb-dev libfontconfig-dev fonts-dejavu-core
   appstream desktop-file-utils
+  debhelper lintian
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
   clang libclang-rt-14-dev
 )

@@ -487,7 +487,7 @@ void EngineForComponents::applySceneLoad() {
   }
   kill(doomed); // queued destroys of these are dropped as they come due; kept objects keep theirs
   sceneName_ = scene->name;
-  render_ = {};
+  render_ = scene->render;
   Built built;
   for (const ObjectDef& def : scene->objects) build(def, {}, built);
   setFields(built);

@@ -41,12 +41,6 @@ struct GlobalSettings {
 
 // How a scene is drawn, for any front-end. Each scene load starts from these
 // defaults; components may change them while the scene runs.
-struct RenderSettings {
-  // Linear fog into the sky: none up to fogStart, full at fogEnd (distances
-  // from the camera; an end at or before the start is a hard edge there).
-  float fogStart = 380.0f;
-  float fogEnd = 950.0f;
-};
 
 struct StepAllowanceUsed : std::runtime_error {
   using std::runtime_error::runtime_error;

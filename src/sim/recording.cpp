@@ -18,14 +18,14 @@ namespace velora::sim {
 
 namespace {
 
-using Step = nlohmann::ordered_json;
+using StepJson = nlohmann::ordered_json;
 
 // One line of JSON. Text that is not UTF-8 (an ad network's message, say) is
 // written with replacement characters rather than stop the game.
-std::string line(const Step& s) { return s.dump(-1, ' ', false, Step::error_handler_t::replace); }
+std::string line(const StepJson& s) { return s.dump(-1, ' ', false, StepJson::error_handler_t::replace); }
 
 // The shortest decimal that reads back as the same float.
-Step number(float v) { return floatJson(v).get<double>(); }
+StepJson number(float v) { return floatJson(v).get<double>(); }
 
 const char* readiness(bool ready) { return ready ? "ready" : "none"; }
 
