@@ -24,14 +24,16 @@ set(VELORA_SIM_SQLITE_SOURCES ${VELORA_SRC}/sim/storage_sqlite.cpp)
 list(REMOVE_ITEM VELORA_SIM_SOURCES ${VELORA_SIM_MAIN} ${VELORA_SIM_SQLITE_SOURCES})
 
 # The game's libraries and programs (the targets that playing needs).
-set(VELORA_GAME_TARGETS velora_core velora_autopilot velora_sim velora-sim velora_desktop velora)
+set(VELORA_GAME_TARGETS velora_core velora_autopilot velora_sim velora-sim velora_sound velora_render velora_client
+  velora_desktop velora)
 # With VELORA_UNITY_BUILD they compile a batch of files at a time. These files
 # define a name in an unnamed namespace that another file of their library
 # defines too, so each is compiled alone.
 set(VELORA_UNITY_ALONE
   ${VELORA_SRC}/ads/fullscreen.cpp ${VELORA_SRC}/hangar/buyjet.cpp ${VELORA_SRC}/hangar/stepbuttons.cpp
   ${VELORA_SRC}/pickups/coins.cpp ${VELORA_SRC}/pickups/power.cpp ${VELORA_SRC}/pickups/powerups.cpp
-  ${VELORA_SRC}/track/randomisers.cpp ${VELORA_SRC}/vehicle/rollonpress1.cpp ${VELORA_SRC}/desktop/mixer.cpp)
+  ${VELORA_SRC}/track/randomisers.cpp ${VELORA_SRC}/vehicle/rollonpress1.cpp ${VELORA_SRC}/sound/mixer.cpp
+  ${VELORA_SRC}/sim/recording.cpp)
 
 # An installed program finds its assets by this path from its own directory
 # (src/platform/assets.h), so a prefix moved whole still works.

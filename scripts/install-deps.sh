@@ -13,6 +13,7 @@ packages=(
   debhelper lintian
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
   clang libclang-rt-14-dev
+  libcpp-httplib-dev libpqxx-dev libsodium-dev postgresql
 )
 # With --web (scripts/web.sh): emscripten for the WebAssembly builds, dpkg-dev
 # to unpack Debian's Bullet source, chromium for the browser tests, openssl for

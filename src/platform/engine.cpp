@@ -182,10 +182,10 @@ void EngineForComponents::physicsSteps() {
     throw StepAllowanceUsed("a frame of " + formatNumber(frameDt_) +
                             " s needs more physics steps than are left");
   };
-  if ((accumulator_ + kTimeEpsilon) / physicsStep_ > static_cast<double>(physicsStepsLeft_) + 1.0) refuse();
+  if ((accumulator_ + kTimeEpsilon) / physicsStep_ > static_cast<double>(physicsStepsLeft()) + 1.0) refuse();
   while (accumulator_ >= physicsStep_ - kTimeEpsilon) {
-    if (physicsStepsLeft_ == 0) refuse();
-    --physicsStepsLeft_;
+    if (physicsStepsLeft() == 0) refuse();
+    if (physicsStepsLeft_) --*physicsStepsLeft_;
     accumulator_ -= physicsStep_;
     physicsStep1();
   }
@@ -487,7 +487,7 @@ void EngineForComponents::applySceneLoad() {
   }
   kill(doomed); // queued destroys of these are dropped as they come due; kept objects keep theirs
   sceneName_ = scene->name;
-  render_ = {};
+  render_ = scene->render;
   Built built;
   for (const ObjectDef& def : scene->objects) build(def, {}, built);
   setFields(built);

@@ -41,12 +41,6 @@ struct GlobalSettings {
 
 // How a scene is drawn, for any front-end. Each scene load starts from these
 // defaults; components may change them while the scene runs.
-struct RenderSettings {
-  // Linear fog into the sky: none up to fogStart, full at fogEnd (distances
-  // from the camera; an end at or before the start is a hard edge there).
-  float fogStart = 380.0f;
-  float fogEnd = 950.0f;
-};
 
 struct StepAllowanceUsed : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -66,9 +60,11 @@ struct EngineDescription {
   // Seconds of scaled time per physics step; a frame throws
   // std::runtime_error when it is not a positive normal float.
   float physicsStep = 0.02f;
-  // Physics steps the engine may take in all: a frame that needs one more
-  // throws StepAllowanceUsed. The headless runner bounds a whole run with it.
-  std::uint64_t physicsSteps = UINT64_MAX;
+  // The physics steps the engine may still take, counted down as it takes
+  // them: a frame that needs one more throws StepAllowanceUsed. Engines given
+  // the same counter share it (the headless runner's processes of one file
+  // do). None: no bound.
+  std::uint64_t* physicsSteps = nullptr;
   // More pairs of colliders overlapping than the physics layer tracks
   // (physics::kMaxPairs): reported once and played on with the pairs past the
   // limit unseen, or, when set (the headless runner), a std::runtime_error.
@@ -144,7 +140,7 @@ protected:
   void frame(float unscaledDt, const InputState& input = {});
   std::uint64_t frameCount() const { return frameCount_; }
   float physicsStep() const { return physicsStep_; }
-  std::uint64_t physicsStepsLeft() const { return physicsStepsLeft_; }
+  std::uint64_t physicsStepsLeft() const { return physicsStepsLeft_ ? *physicsStepsLeft_ : UINT64_MAX; }
   World& world() { return world_; }
   const World& world() const { return world_; }
   const std::vector<ObjectId>& animated() const { return animated_; }
@@ -221,7 +217,7 @@ private:
   const SceneLibrary& scenes_;
   Services services_;
   const float physicsStep_;
-  std::uint64_t physicsStepsLeft_;
+  std::uint64_t* const physicsStepsLeft_;
   const bool failOnLimits_;
   std::unique_ptr<state::ClassFields> state_;
   World world_;
@@ -274,7 +270,7 @@ public:
   using EngineForComponents::frame;
   using EngineForComponents::frameCount;
   using EngineForComponents::physicsStep;
-  // Physics steps left of the description's allowance.
+  // Physics steps left of the description's allowance (UINT64_MAX: no bound).
   using EngineForComponents::physicsStepsLeft;
 
   using EngineForComponents::world;

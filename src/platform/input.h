@@ -20,6 +20,9 @@ enum class TouchPhase { Began, Moved, Stationary, Ended };
 bool touchPhaseFromName(const std::string& name, TouchPhase& out);
 const char* touchPhaseName(TouchPhase p);
 
+// The kind of input a player used last, which a label may be worded for.
+enum class InputKind { KeyboardMouse, Touch, Controller };
+
 struct Touch {
   glm::vec2 position{0.0f};
   TouchPhase phase = TouchPhase::Began;

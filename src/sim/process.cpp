@@ -3,11 +3,11 @@
 namespace velora::sim {
 
 Process::Process(const SceneLibrary& scenes, const std::map<std::string, float>& stored, Random& random,
-                 float physicsStep, std::uint64_t physicsSteps, std::ostream& err)
-    : scenes_(scenes), random_(random), physicsStep_(physicsStep), stepsLeft_(physicsSteps) {
+                 float physicsStep, std::uint64_t& physicsSteps, std::ostream& err)
+    : scenes_(scenes), random_(random), physicsStep_(physicsStep), stepsLeft_(physicsSteps), err_(&err) {
   // One write a line: the course logs twice a frame.
-  log.setSink([&err](const std::string& line) { err << ("log: " + line + "\n"); });
-  diagnostics = [&err](const std::string& line) { err << ("velora: " + line + "\n"); };
+  log.setSink([this](const std::string& line) { *err_ << ("log: " + line + "\n"); });
+  diagnostics = [this](const std::string& line) { *err_ << ("velora: " + line + "\n"); };
   storage_ = makeStorage(stored, diagnostics);
 }
 
@@ -23,7 +23,7 @@ void Process::start() {
   engine_ = std::make_unique<Engine>(EngineDescription{.scenes = scenes_,
                                                        .services = wire(*prefs_, random_),
                                                        .physicsStep = physicsStep_,
-                                                       .physicsSteps = stepsLeft_,
+                                                       .physicsSteps = &stepsLeft_,
                                                        .failOnLimits = true});
   pilot_.forget();
 }
@@ -40,13 +40,11 @@ void Process::crash() {
   // A dying process destroys no component: its ad handlers are not detached
   // one by one (no `detach` calls), they just go with it.
   ads.newProcess();
-  stepsLeft_ = engine_->physicsStepsLeft();
   engine_.reset();
   storage_->abandon(std::move(prefs_));
 }
 
 void Process::quitCleanly() {
-  stepsLeft_ = engine_->physicsStepsLeft();
   engine_.reset();
   prefs_->save();
   prefs_.reset();

@@ -18,14 +18,14 @@ namespace velora::sim {
 
 namespace {
 
-using Step = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
 // One line of JSON. Text that is not UTF-8 (an ad network's message, say) is
 // written with replacement characters rather than stop the game.
-std::string line(const Step& s) { return s.dump(-1, ' ', false, Step::error_handler_t::replace); }
+std::string line(const OrderedJson& s) { return s.dump(-1, ' ', false, OrderedJson::error_handler_t::replace); }
 
 // The shortest decimal that reads back as the same float.
-Step number(float v) { return floatJson(v).get<double>(); }
+OrderedJson number(float v) { return floatJson(v).get<double>(); }
 
 const char* readiness(bool ready) { return ready ? "ready" : "none"; }
 
@@ -90,16 +90,18 @@ void Recording::open(const std::string& path, const RecordingStart& start) {
   }
   frameTime_ = start.frameTime;
 
-  Step head = Step::object();
+  OrderedJson head = OrderedJson::object();
   head["description"] = "A run of velora " VELORA_VERSION
                         " recorded with --record: its seed, the store's contents and every input "
                         "and platform event, frame by frame. velora-sim plays it back to the same "
                         "run; velora --replay shows it.";
+  if (!start.dailyDate.empty())
+    head["daily"] = {{"date", start.dailyDate}, {"game", "velora " VELORA_VERSION}};
   head["start"] = start.scene;
   head["seed"] = start.seed;
   head["frame_time"] = number(start.frameTime);
   head["physics_step"] = number(start.physicsStep);
-  Step prefs = Step::object();
+  OrderedJson prefs = OrderedJson::object();
   for (const auto& [key, value] : start.prefs) {
     if (std::isfinite(value)) {
       prefs[key] = number(value);
@@ -111,20 +113,20 @@ void Recording::open(const std::string& path, const RecordingStart& start) {
   head["prefs"] = prefs;
   if (!start.scenes.empty()) {
     head["build"] = start.build;
-    Step scenes = Step::object();
+    OrderedJson scenes = OrderedJson::object();
     for (const auto& [name, scene] : start.scenes)
-      scenes[name] = Step::parse(scene.dump(-1, ' ', false, Json::error_handler_t::replace));
+      scenes[name] = OrderedJson::parse(scene.dump(-1, ' ', false, Json::error_handler_t::replace));
     head["scenes"] = scenes;
   }
   // One key a line, then one step a line.
   std::string text = "{\n";
   for (auto it = head.begin(); it != head.end(); ++it)
-    text += "  " + line(Step(it.key())) + ": " + line(it.value()) + ",\n";
+    text += "  " + line(OrderedJson(it.key())) + ": " + line(it.value()) + ",\n";
   text += "  \"steps\": [";
   std::fputs(text.c_str(), file_);
 }
 
-void Recording::step(const Step& s) {
+void Recording::step(const OrderedJson& s) {
   std::fputs(firstStep_ ? "\n    " : ",\n    ", file_);
   std::fputs(line(s).c_str(), file_);
   firstStep_ = false;
@@ -132,7 +134,7 @@ void Recording::step(const Step& s) {
 
 void Recording::flushFrames() {
   if (runFrames_ == 0) return;
-  Step f = {{"frames", runFrames_}};
+  OrderedJson f = {{"frames", runFrames_}};
   if (!sameBits(runDt_, frameTime_)) f["dt"] = number(runDt_);
   step(f);
   runFrames_ = 0;
@@ -145,7 +147,7 @@ void Recording::load(const std::string& scene) {
 void Recording::beforeFrame(Engine& engine, const InputState& in, float dt) {
   if (!file_) return;
   auto vec = [this](const float* v, int n) {
-    Step a = Step::array();
+    OrderedJson a = OrderedJson::array();
     for (int i = 0; i < n; ++i) a.push_back(number(finite(v[i])));
     return a;
   };
@@ -163,7 +165,7 @@ void Recording::beforeFrame(Engine& engine, const InputState& in, float dt) {
   const float held[] = {input_.gyro.x, input_.gyro.y, input_.gyro.z, input_.gyro.w};
   if (!sameVec(gyro, held, 4)) before_.push_back({{"gyro", vec(gyro, 4)}});
   if (!sameTouches(in.touches, input_.touches)) {
-    Step touches = Step::array();
+    OrderedJson touches = OrderedJson::array();
     for (const Touch& t : in.touches)
       touches.push_back({{"x", number(finite(t.position.x))},
                          {"y", number(finite(t.position.y))},
@@ -177,7 +179,7 @@ void Recording::beforeFrame(Engine& engine, const InputState& in, float dt) {
   loads_.clear();
   if (engine.applicationPausePending()) before_.push_back({{"app_pause", true}});
 
-  Step ads = Step::object();
+  OrderedJson ads = OrderedJson::object();
   auto network = [&](const char* name, std::optional<bool>& held, bool ready) {
     if (held == ready) return;
     ads[name] = readiness(ready);
@@ -205,7 +207,7 @@ void Recording::afterFrame(Engine& engine, bool adCovered) {
   if (!before_.empty() || (runFrames_ > 0 && !sameBits(dt_, runDt_)) ||
       runFrames_ == std::numeric_limits<int>::max())
     flushFrames();
-  for (const Step& s : before_) step(s);
+  for (const OrderedJson& s : before_) step(s);
   before_.clear();
   ++runFrames_;
   runDt_ = dt_;
@@ -224,10 +226,10 @@ void Recording::afterFrame(Engine& engine, bool adCovered) {
 void Recording::finish(Engine& engine) {
   if (!file_) throw RecordingFailed(cannotWrite(path_, 0));
   flushFrames();
-  Step result = Step::object();
+  OrderedJson result = OrderedJson::object();
   for (const std::string& p : resultPaths()) {
     if (p == "scene") {
-      result[p] = engine.sceneName().empty() ? Step() : Step(engine.sceneName());
+      result[p] = engine.sceneName().empty() ? OrderedJson() : OrderedJson(engine.sceneName());
       continue;
     }
     const state::ClassField* f = state::findClassField(p);

@@ -35,6 +35,9 @@ struct RecordingStart {
   // into the file, with the build order then.
   std::map<std::string, Json> scenes;
   std::vector<std::string> build;
+  // A daily run's UTC date (sim/daily.h), written as "daily": {"date": ...}
+  // so that a board can tell the run from its file; "" for any other run.
+  std::string dailyDate;
 };
 
 // The recording cannot be written: the message names the file and why.

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "components.h"
-#include "headless_rig.h"
+#include "engine_fixture.h"
 #include "platform/registry.h"
 
 using namespace velora;

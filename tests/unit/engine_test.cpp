@@ -2,7 +2,7 @@
 // probe components that write what happens to a trace.
 #include <gtest/gtest.h>
 
-#include "headless_rig.h"
+#include "engine_fixture.h"
 #include "platform/engine.h"
 #include "platform/registry.h"
 
@@ -49,29 +49,11 @@ struct startonly : Component {
   void start() override { trace.push_back("startonly"); }
 };
 
-struct Fixture : ::testing::Test {
-  ComponentRegistry registry;
-  std::unique_ptr<SceneLibrary> scenes;
-  velora::testing::HeadlessRig rig;
-  std::unique_ptr<Engine> engine;
-  InputState input; // what the frames hold
-
+struct Fixture : velora::testing::EngineTest {
   void SetUp() override {
     trace.clear();
     registry.add<probe>("probe");
     registry.add<startonly>("startonly");
-    scenes = std::make_unique<SceneLibrary>(registry);
-  }
-  void scene(const std::string& name, const char* json) {
-    scenes->addScene(name, Json::parse(json), name);
-    scenes->build.push_back(name);
-  }
-  void boot(const std::string& first, float physicsStep = 0.02f) {
-    engine = rig.makeEngine(*scenes, physicsStep);
-    engine->loadScene(first);
-  }
-  void frames(int n, float dt = 0.02f) {
-    for (int i = 0; i < n; ++i) engine->frame(dt, input);
   }
   std::vector<std::string> take() { return std::exchange(trace, {}); }
 };

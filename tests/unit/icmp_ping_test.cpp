@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "components.h"
-#include "headless_rig.h"
+#include "engine_fixture.h"
 #include "platform/icmp_ping.h"
 #include "platform/registry.h"
 #include "platform/settings.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "headless_rig.h"
+#include "engine_fixture.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
@@ -101,16 +101,10 @@ struct toucher : Component {
   void onContact(ObjRef) override { ++heard; }
 };
 
-struct LimitsFixture : ::testing::Test {
-  ComponentRegistry registry;
-  std::unique_ptr<SceneLibrary> scenes;
-  testing::HeadlessRig rig;
-  void SetUp() override {
-    registry.add<toucher>("toucher");
-    scenes = std::make_unique<SceneLibrary>(registry);
-  }
+struct LimitsFixture : testing::EngineTest {
+  void SetUp() override { registry.add<toucher>("toucher"); }
   // n colliders with a contact handler at one place, on an engine of this description.
-  std::unique_ptr<Engine> crowd(int n, bool failOnLimits = false, std::uint64_t physicsSteps = UINT64_MAX) {
+  std::unique_ptr<Engine> crowd(int n, bool failOnLimits = false, std::uint64_t* physicsSteps = nullptr) {
     Json objects = Json::array();
     for (int i = 0; i < n; ++i)
       objects.push_back(
@@ -141,13 +135,15 @@ TEST_F(LimitsFixture, TooManyPairsAreReportedOrRefused) {
 }
 
 TEST_F(LimitsFixture, PhysicsStepsStopAtTheAllowance) {
-  auto e = crowd(1, false, 5);
+  std::uint64_t allowance = 5;
+  auto e = crowd(1, false, &allowance);
   for (int i = 0; i < 5; ++i) e->frame(0.02f);
   EXPECT_EQ(e->physicsStepsLeft(), 0u);
   e->frame(0.0f); // a frame without a step needs none
   EXPECT_THROW(e->frame(0.02f), StepAllowanceUsed);
   // A frame far past the allowance is refused before any step of it runs.
-  auto big = crowd(1, false, 1000);
+  std::uint64_t more = 1000;
+  auto big = crowd(1, false, &more);
   EXPECT_THROW(big->frame(100.0f), StepAllowanceUsed);
   EXPECT_EQ(big->physicsStepsLeft(), 1000u);
 }

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "components.h"
-#include "headless_rig.h"
+#include "engine_fixture.h"
 #include "platform/registry.h"
 #include "sim/recording.h"
 #include "sim/scenario.h"
@@ -17,19 +17,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class RecordingTest : public ::testing::Test {
+class RecordingTest : public velora::testing::EngineTest {
 protected:
-  ComponentRegistry registry;
-  std::unique_ptr<SceneLibrary> scenes;
-  velora::testing::HeadlessRig rig;
-  std::unique_ptr<Engine> engine;
   fs::path dir;
-  const Json scene = Json::parse(R"({"objects": [{"name": "box", "collider": {"box": [1, 1, 1]}}]})");
+  const Json plain = Json::parse(R"({"objects": [{"name": "box", "collider": {"box": [1, 1, 1]}}]})");
 
   void SetUp() override {
     registerGameComponents(registry);
-    scenes = std::make_unique<SceneLibrary>(registry);
-    scenes->addScene("plain", scene, "test");
+    scenes->addScene("plain", plain, "test");
     engine = rig.makeEngine(*scenes, 1.0f / 60.0f);
     std::string templ = (fs::temp_directory_path() / "velora-recording-XXXXXX").string();
     ASSERT_NE(::mkdtemp(templ.data()), nullptr);
@@ -43,10 +38,9 @@ protected:
     s.seed = 99;
     s.frameTime = s.physicsStep = engine->physicsStep();
     s.prefs = {{"coinsA", 12.5f}};
-    s.scenes["plain"] = scene; // not one of the game's own scenes
+    s.scenes["plain"] = plain; // not one of the game's own scenes
     return s;
   }
-  InputState input; // what the frames hold
   void frame(sim::Recording& r, float dt, bool covered = false) {
     r.beforeFrame(*engine, input, dt);
     engine->frame(dt, input);
