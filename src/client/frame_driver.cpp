@@ -139,6 +139,7 @@ void FrameDriver::handle(const InputEvent& event) {
   if (const auto* b = std::get_if<BackgroundEvent>(&event)) {
     engine_->applicationPause();
     releaseAll();
+    mixer_.setBackground(b->entering); // nothing sounds from a hidden page, the menu's music neither
     if (b->entering)
       save();
     else if (awake_)
@@ -202,7 +203,8 @@ void FrameDriver::frame(float dt, const std::function<void()>& takeEvents) {
   input_.setSizes(host_.size(), host_.drawable());
   InputState in;
   input_.update(in, dt);
-  in.remote = in.remote || focus_.remoteHeld();
+  const bool enterRemote = focus_.takeRemote(); // taken every frame
+  in.remote = in.remote || enterRemote;
   if (options_.autopilot) pilot_.drive(*engine_, in);
 
   const bool covered = ads_.fullScreen();

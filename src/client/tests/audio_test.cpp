@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "components.h"
@@ -45,17 +46,25 @@ TEST(Mixer, VolumeScalesAndTwoEmittersAdd) {
   EXPECT_FLOAT_EQ(out[0], 0.125f);
 }
 
-TEST(Mixer, PauseIsSilentAndKeepsThePlace) {
-  Mixer m(bank());
-  m.play(a, "a", "sound/loop", true);
-  EXPECT_FLOAT_EQ(mix(m, 1)[0], 0.1f);
-  m.setMaster(1.0f, true);
-  for (float v : mix(m, 50)) EXPECT_EQ(v, 0.0f);
-  m.setMaster(1.0f, false);
-  const auto out = mix(m, 3);
-  EXPECT_FLOAT_EQ(out[0], 0.2f);
-  EXPECT_FLOAT_EQ(out[2], 0.3f);
-  EXPECT_FLOAT_EQ(out[4], 0.1f); // the loop wraps
+// The game's master pause, and the application in the background (which the
+// game does not see: the menu's music would play on).
+TEST(Mixer, PauseAndTheBackgroundAreSilentAndKeepThePlace) {
+  const std::function<void(Mixer&, bool)> ways[] = {
+      [](Mixer& m, bool on) { m.setMaster(1.0f, on); },
+      [](Mixer& m, bool on) { m.setBackground(on); },
+  };
+  for (const auto& silence : ways) {
+    Mixer m(bank());
+    m.play(a, "a", "sound/loop", true);
+    EXPECT_FLOAT_EQ(mix(m, 1)[0], 0.1f);
+    silence(m, true);
+    for (float v : mix(m, 50)) EXPECT_EQ(v, 0.0f);
+    silence(m, false);
+    const auto out = mix(m, 3);
+    EXPECT_FLOAT_EQ(out[0], 0.2f);
+    EXPECT_FLOAT_EQ(out[2], 0.3f);
+    EXPECT_FLOAT_EQ(out[4], 0.1f); // the loop wraps
+  }
 }
 
 TEST(Mixer, ClipsEndUnknownOnesAreSilentAndPlaysWaitForTheBank) {
