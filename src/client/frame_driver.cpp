@@ -17,8 +17,8 @@ FrameDriver::FrameDriver(Host& host, const SceneLibrary& scenes, ClientServices 
                          const ClientOptions& options)
     : host_(host), options_(options), gameSettings_(std::move(services.settings)), random_(options.seed),
       input_(options.input), player_(options.player) {
-  log_.setSink([](const std::string& line) { std::cerr << "log: " << line << "\n"; });
-  log_.keepLines(false); // the course logs every frame; the lines are only echoed
+  log_.setSink(options.log);
+  log_.keepLines(false); // the course logs every frame; the lines are only passed on
   prefs_ = services.openStore([this](const std::string& m) { log_.write(m); });
   applyVolumes();
 

@@ -58,6 +58,7 @@ struct ClientOptions {
   InputOptions input;
   PlayerControls player;    // at the start
   std::string settingsFile; // where the player's settings are kept, for the controls panel; "" nowhere
+  DebugLog::Sink log;       // where the game's debug log goes; none: nowhere
 };
 
 // What the front-end brings.
