@@ -29,8 +29,8 @@ constexpr float kScreenLabelHeight = 0.06f;
 // but their rotation (the rolling view that carries the HUD) does not turn it.
 Vec3 screenPosition(const World& world, ObjectId id) {
   Vec3 p(0.0f);
-  for (const GameObject* o = world.get(id); o; o = world.get(o->transform.parent))
-    p = o->transform.localPosition + o->transform.localScale * p;
+  for (const GameObject* o = world.get(id); o; o = world.get(o->transform.parent()))
+    p = o->transform.localPosition() + o->transform.localScale() * p;
   return p;
 }
 
