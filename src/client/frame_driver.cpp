@@ -139,7 +139,8 @@ void FrameDriver::handle(const InputEvent& event) {
   if (const auto* b = std::get_if<BackgroundEvent>(&event)) {
     engine_->applicationPause();
     releaseAll();
-    mixer_.setBackground(b->entering); // nothing sounds from a hidden page, the menu's music neither
+    hidden_ = b->entering;
+    mixer_.setAway(hidden_ || awayForAd_); // nothing sounds from a hidden page, the menu's music neither
     if (b->entering)
       save();
     else if (awake_)
@@ -194,11 +195,11 @@ void FrameDriver::frame(float dt, const std::function<void()>& takeEvents) {
   const auto began = std::chrono::steady_clock::now();
   if (takeEvents) takeEvents();
   ads_.advance(dt);
-  // A full-screen ad has the input from the frame it shows: nothing the game
-  // held stays held, and what goes up meanwhile is the ad's.
-  if (ads_.fullScreen() && !adTookInput_) releaseAll();
-  adTookInput_ = ads_.fullScreen();
   if (options_.autopilot) closeAdAsAutopilot(dt);
+  if (coveredByAd()) {
+    draw(host_.drawable(), dt, began);
+    return;
+  }
 
   input_.setSizes(host_.size(), host_.drawable());
   InputState in;
@@ -207,7 +208,6 @@ void FrameDriver::frame(float dt, const std::function<void()>& takeEvents) {
   in.remote = in.remote || enterRemote;
   if (options_.autopilot) pilot_.drive(*engine_, in);
 
-  const bool covered = ads_.fullScreen();
   if (watcher_) watcher_->beforeFrame(*engine_, in, dt);
   try {
     engine_->frame(dt, in);
@@ -216,9 +216,26 @@ void FrameDriver::frame(float dt, const std::function<void()>& takeEvents) {
     report(failure_);
     return;
   }
-  if (watcher_) watcher_->afterFrame(*engine_, covered || ads_.fullScreen());
+  // The game may have shown one in this frame.
+  if (watcher_) watcher_->afterFrame(*engine_, ads_.fullScreen());
   followSettings();
   draw(host_.drawable(), dt, began);
+}
+
+// A full-screen ad covers the application as a phone's does: from the frame
+// it shows until it closes, the game is away (no frames, no sound, nothing
+// held, the input the ad's), and it gets the application pause when it goes
+// and again when it comes back, both before its first frame back, since no
+// frame runs between them.
+bool FrameDriver::coveredByAd() {
+  const bool covered = ads_.fullScreen();
+  if (covered != awayForAd_) {
+    awayForAd_ = covered;
+    engine_->applicationPause();
+    mixer_.setAway(hidden_ || awayForAd_);
+    if (covered) releaseAll();
+  }
+  return covered;
 }
 
 void FrameDriver::draw(glm::ivec2 size, float dt, std::chrono::steady_clock::time_point began) {

@@ -306,14 +306,14 @@ namespace {
 struct View {
   Vec3 position{0.0f};
   Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  float fov = 60.0f;
+  Camera camera;
 };
 View viewOf(const Engine& e) {
   View v;
   if (ObjectId cam = e.mainCamera()) {
     v.position = e.world().position(cam);
     v.rotation = e.world().rotation(cam);
-    v.fov = e.world().get(cam)->camera->fov;
+    v.camera = *e.world().get(cam)->camera;
   }
   return v;
 }
@@ -323,7 +323,7 @@ Vec3 EngineForComponents::screenToWorld(const Vec3& p) const {
   const View v = viewOf(self());
   const float w = static_cast<float>(std::max(1, input_.screenWidth()));
   const float h = static_cast<float>(std::max(1, input_.screenHeight()));
-  const float t = std::tan(glm::radians(v.fov) * 0.5f);
+  const float t = v.camera.halfViewTangent(w / h);
   const Vec3 local((2.0f * p.x / w - 1.0f) * t * (w / h) * p.z, (2.0f * p.y / h - 1.0f) * t * p.z, p.z);
   return v.position + v.rotation * local;
 }
@@ -344,6 +344,7 @@ ObjectId EngineForComponents::build(const ObjectDef& def, ObjectId parent, Built
   world_.setLocalPosition(o, def.position);
   world_.setLocalRotation(o, eulerToQuat(def.euler));
   world_.setLocalScale(o, def.scale);
+  o.front = def.front;
   o.collider = def.collider;
   o.renderer = def.renderer;
   o.text = def.text;
