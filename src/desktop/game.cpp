@@ -59,6 +59,7 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
   co.input.touchFromMouse = options.touchFromMouse;
   co.player = {options.settings.musicVolume, options.settings.effectsVolume, options.settings.frameTimes};
   co.settingsFile = options.settingsFile;
+  co.daily = options.daily;
   startClient(scenes, std::move(services), co);
   synth_ = sound::synthesiseInBackground(mixer());
   if (options.audio) audioDevice_ = openSoundDevice(mixer());
@@ -112,7 +113,7 @@ bool Game::finishRecording(std::string& error) {
   client().watch(nullptr);
   const std::unique_ptr<Recorder> recorder = std::move(recorder_);
   try {
-    recorder->file.finish(engine());
+    recorder->file.finish(client().playerEngine());
   } catch (const sim::RecordingFailed& e) {
     error = e.what();
     return false;

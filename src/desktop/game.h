@@ -29,8 +29,9 @@ struct GameOptions {
   PlayerSettings settings;     // the player's volumes and what F3 shows at start
   std::string settingsFile;    // where shutdown() keeps what the player changed; "" for nowhere
   std::string
-      gameSettingsFile;   // ad ids and the echo target; "" for the game's settings file (settingsFile())
-  bool autopilot = false; // the autopilot steers and opens the start gate
+      gameSettingsFile;       // ad ids and the echo target; "" for the game's settings file (settingsFile())
+  bool autopilot = false;     // the autopilot steers and opens the start gate
+  client::DailyOptions daily; // the day the daily run flies and where its recordings go
 };
 
 class Game final : public client::FrontEnd {
