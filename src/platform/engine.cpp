@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/animation.h"
+#include "platform/daily_runs.h"
 #include "platform/format.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -57,6 +58,11 @@ void EngineForComponents::loadScene(int index) {
     return;
   }
   loadScene(scenes_.build[static_cast<std::size_t>(index)]);
+}
+
+const std::string& EngineForComponents::pendingLoad() const {
+  static const std::string none;
+  return loadPending_ ? loadName_ : none;
 }
 
 int EngineForComponents::sceneIndex() const { return scenes_.buildIndex(sceneName_); }
@@ -545,6 +551,16 @@ void EngineForComponents::stop(ObjectId id) {
 bool EngineForComponents::playing(ObjectId id) const {
   const GameObject* o = world_.get(id);
   return o && o->audio && o->audio->playing && services_.audio->sounding(id);
+}
+
+DailyRuns& EngineForComponents::daily() {
+  static DailyOff none;
+  return services_.daily ? *services_.daily : none;
+}
+
+BoardLink& EngineForComponents::board() {
+  static DailyOff none;
+  return services_.board ? *services_.board : none;
 }
 
 const GameSettings& EngineForComponents::gameSettings() const {

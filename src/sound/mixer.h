@@ -76,4 +76,22 @@ private:
   float music_ = 1.0f, effects_ = 1.0f;
 };
 
+// The sounds of a second engine on the same mixer (a daily flight beside the
+// player's game): its emitters are kept apart from the first engine's by the
+// top bit of the slot index, which no world comes near.
+class MixerChannel final : public AudioOut {
+public:
+  explicit MixerChannel(Mixer& mixer) : mixer_(mixer) {}
+  void play(ObjectId emitter, const std::string& objectName, const std::string& clip, bool loop) override {
+    mixer_.play(apart(emitter), objectName, clip, loop);
+  }
+  void stop(ObjectId emitter) override { mixer_.stop(apart(emitter)); }
+  void setMaster(float volume, bool paused) override { mixer_.setMaster(volume, paused); }
+  bool sounding(ObjectId emitter) const override { return mixer_.sounding(apart(emitter)); }
+
+private:
+  static ObjectId apart(ObjectId e) { return {e.index | 0x80000000u, e.generation}; }
+  Mixer& mixer_;
+};
+
 } // namespace velora::sound
