@@ -46,7 +46,7 @@ float labelY(float y, float h, float band) {
 
 // Whether an object is in the front layer: it or a parent says so.
 bool inFront(const World& world, ObjectId id) {
-  for (const GameObject* o = world.get(id); o; o = world.get(o->transform.parent))
+  for (const GameObject* o = world.get(id); o; o = world.get(o->transform.parent()))
     if (o->front) return true;
   return false;
 }
