@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/animation.h"
+#include "platform/daily_runs.h"
 #include "platform/format.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -57,6 +58,11 @@ void EngineForComponents::loadScene(int index) {
     return;
   }
   loadScene(scenes_.build[static_cast<std::size_t>(index)]);
+}
+
+const std::string& EngineForComponents::pendingLoad() const {
+  static const std::string none;
+  return loadPending_ ? loadName_ : none;
 }
 
 int EngineForComponents::sceneIndex() const { return scenes_.buildIndex(sceneName_); }
@@ -306,14 +312,14 @@ namespace {
 struct View {
   Vec3 position{0.0f};
   Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  float fov = 60.0f;
+  Camera camera;
 };
 View viewOf(const Engine& e) {
   View v;
   if (ObjectId cam = e.mainCamera()) {
     v.position = e.world().position(cam);
     v.rotation = e.world().rotation(cam);
-    v.fov = e.world().get(cam)->camera->fov;
+    v.camera = *e.world().get(cam)->camera;
   }
   return v;
 }
@@ -323,7 +329,7 @@ Vec3 EngineForComponents::screenToWorld(const Vec3& p) const {
   const View v = viewOf(self());
   const float w = static_cast<float>(std::max(1, input_.screenWidth()));
   const float h = static_cast<float>(std::max(1, input_.screenHeight()));
-  const float t = std::tan(glm::radians(v.fov) * 0.5f);
+  const float t = v.camera.halfViewTangent(w / h);
   const Vec3 local((2.0f * p.x / w - 1.0f) * t * (w / h) * p.z, (2.0f * p.y / h - 1.0f) * t * p.z, p.z);
   return v.position + v.rotation * local;
 }
@@ -344,6 +350,7 @@ ObjectId EngineForComponents::build(const ObjectDef& def, ObjectId parent, Built
   world_.setLocalPosition(o, def.position);
   world_.setLocalRotation(o, eulerToQuat(def.euler));
   world_.setLocalScale(o, def.scale);
+  o.front = def.front;
   o.collider = def.collider;
   o.renderer = def.renderer;
   o.text = def.text;
@@ -544,6 +551,16 @@ void EngineForComponents::stop(ObjectId id) {
 bool EngineForComponents::playing(ObjectId id) const {
   const GameObject* o = world_.get(id);
   return o && o->audio && o->audio->playing && services_.audio->sounding(id);
+}
+
+DailyRuns& EngineForComponents::daily() {
+  static DailyOff none;
+  return services_.daily ? *services_.daily : none;
+}
+
+BoardLink& EngineForComponents::board() {
+  static DailyOff none;
+  return services_.board ? *services_.board : none;
 }
 
 const GameSettings& EngineForComponents::gameSettings() const {

@@ -1,5 +1,7 @@
 #pragma once
 // An object of a scene and its optional parts.
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -84,14 +86,25 @@ struct AudioSource {
   bool loop = false;
 };
 
+// The scenes are laid out for screens at least as wide as 4:3. A narrower
+// screen (a phone held upright) sees more above and below instead of less
+// across, so that across it still sees what a 4:3 screen shows.
+inline constexpr float kNarrowestLayout = 4.0f / 3.0f;
+
 struct Camera {
-  float fov = 60.0f;
+  float fov = 60.0f; // vertical, degrees, on a screen at least kNarrowestLayout wide
+  // The tangent of half the vertical view on a screen of this aspect (width
+  // over height).
+  float halfViewTangent(float aspect) const {
+    return std::tan(glm::radians(fov) * 0.5f) * std::max(1.0f, kNarrowestLayout / std::max(aspect, 1e-6f));
+  }
 };
 
 struct GameObject {
   std::string name;
   std::string tag = "Untagged";
   bool keepAlive = false;
+  bool front = false; // it and its children are drawn in front of the rest (a HUD, a panel)
   bool destroyed = false;
   bool joining = false;    // instantiated, joins the scene (and physics) at the end of the frame
   std::uint64_t order = 0; // scene order, then creation order

@@ -109,6 +109,7 @@ Path parsePath(const std::string& text, const SceneLibrary& scenes, const JsonRe
   if (text == "log") return p.kind = Path::Kind::Log, p;
   if (text == "ads_calls") return p.kind = Path::Kind::AdsCalls, p;
   if (text == "plays") return p.kind = Path::Kind::Plays, p;
+  if (text == "daily_calls") return p.kind = Path::Kind::DailyCalls, p;
   for (const char* g : kGlobals)
     if (text == g) {
       p.kind = Path::Kind::Global;
@@ -171,6 +172,8 @@ Json readPath(const Path& p, Process& proc) {
     return proc.ads.calls;
   case Path::Kind::Plays:
     return proc.audio.plays;
+  case Path::Kind::DailyCalls:
+    return proc.daily.calls;
   }
   return nullptr;
 }
