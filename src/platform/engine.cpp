@@ -209,8 +209,9 @@ void EngineForComponents::physicsStep1() {
     world_.setRotation(id, pose.rotation);
   }
   syncColliders();
-  std::vector<std::pair<ObjectId, ObjectId>> pairs;
-  const auto entered = triggers_->detect();
+  std::vector<std::pair<ObjectId, ObjectId>>& pairs = contactPairs_;
+  pairs.clear();
+  const auto& entered = triggers_->detect();
   checkPairLimit();
   for (auto [a, b] : entered) {
     ObjectId ia = ObjectId::fromKey(a), ib = ObjectId::fromKey(b);

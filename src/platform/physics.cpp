@@ -120,6 +120,7 @@ struct TriggerWorld::Impl {
   std::vector<Key> departed;
   std::vector<KeyPair> previous; // sorted overlap set of the last detect()
   std::vector<KeyPair> current;
+  std::vector<KeyPair> entered; // what detect() returns
 
   ~Impl() {
     for (Slot& s : slots)
@@ -367,7 +368,7 @@ void TriggerWorld::takeOut(Key key) {
   if (s->inWorld) impl_->leaveWorld(*s);
 }
 
-std::vector<std::pair<Key, Key>> TriggerWorld::detect() {
+const std::vector<std::pair<Key, Key>>& TriggerWorld::detect() {
   Impl& im = *impl_;
 
   if (!im.departed.empty()) {
@@ -408,12 +409,12 @@ std::vector<std::pair<Key, Key>> TriggerWorld::detect() {
   std::sort(im.current.begin(), im.current.end());
   im.current.erase(std::unique(im.current.begin(), im.current.end()), im.current.end());
 
-  std::vector<KeyPair> entered;
+  im.entered.clear();
   std::set_difference(im.current.begin(), im.current.end(), im.previous.begin(), im.previous.end(),
-                      std::back_inserter(entered));
+                      std::back_inserter(im.entered));
   std::swap(im.previous, im.current);
   ++im.dispatcher.step;
-  return entered;
+  return im.entered;
 }
 
 std::optional<Key> TriggerWorld::raycast(const glm::vec3& origin, const glm::vec3& direction,
