@@ -2,7 +2,9 @@
 // The client's input events to the engine's input state, the same for every
 // front-end:
 //   keyboard   arrows, Escape; Space is the remote button; A and D tilt the
-//              emulated accelerometer
+//              emulated accelerometer. Steering (the left and right arrows),
+//              the remote button and Escape are the player's bindings
+//              (bind()): a key bound to one of them does only that
 //   mouse      pointer and button 0; its motion gives the "Mouse X" axis;
 //              dragging with the right button turns the emulated headset (the
 //              head's view; the gyroscope reports the attitude that shows it)
@@ -19,10 +21,12 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "client/events.h"
 #include "platform/fingers.h"
 #include "platform/input.h"
+#include "platform/player_options.h"
 #include "platform/tilt.h"
 
 namespace velora::client {
@@ -65,6 +69,11 @@ public:
   // The input the player used last: a key or mouse button, a finger, or a
   // controller's button or stick. Keyboard and mouse until one is used.
   InputKind inUse() const { return inUse_; }
+  // The keys of the player's bindings (PlayerOptions::keys); what was held
+  // is let go.
+  void bind(const std::array<std::string, kKeyActions>& keys);
+  // The action a key is bound to, if any (a remote's Back is always Escape).
+  std::optional<KeyAction> actionOf(KeyCode key) const;
 
 private:
   void key(const KeyEvent& e);
@@ -80,7 +89,8 @@ private:
   glm::vec2 window_{800.0f, 480.0f};
   glm::ivec2 drawable_{800, 480};
   std::array<bool, kKeys> keys_{}, pad_{};
-  bool spaceRemote_ = false, padEscape_ = false;
+  std::array<KeyCode, kKeyActions> bound_{KeyCode::Left, KeyCode::Right, KeyCode::Space, KeyCode::Escape};
+  bool keyRemote_ = false, padEscape_ = false;
   glm::vec2 pointer_{0.0f};
   bool button0_ = false, rightHeld_ = false;
   bool button0Down_ = false; // went down since the last frame

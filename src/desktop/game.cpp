@@ -34,8 +34,11 @@ public:
 };
 
 Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& options)
-    : window_(window), options_(options), saved_(options.settings), fullscreen_(options.settings.fullscreen),
+    : window_(window), options_(options), saved_(options.settings), kept_(options.settings.options),
       windowSize_(options.settings.windowSize) {
+  // Full screen as the window opened (the command line may say otherwise for
+  // this run, which is not kept).
+  kept_.fullscreen = window.fullscreen();
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
   if (!options.controllerDb.empty()) {
     // Lines SDL cannot take, or for another platform, are left out.
@@ -62,7 +65,7 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
   co.debugAds = options.debugAds;
   co.autopilot = options.autopilot;
   co.input.touchFromMouse = options.touchFromMouse;
-  co.player = {options.settings.musicVolume, options.settings.effectsVolume, options.settings.frameTimes};
+  co.options = kept_;
   co.settingsFile = options.settingsFile;
   co.log = logFile_.sink(options.verbose, options.logFile);
   startClient(scenes, std::move(services), co);
@@ -126,27 +129,29 @@ bool Game::finishRecording(std::string& error) {
   return true;
 }
 
-PlayerSettings Game::settings() const {
-  const client::PlayerControls& p = client().player();
-  PlayerSettings s;
-  s.musicVolume = p.musicVolume;
-  s.effectsVolume = p.effectsVolume;
-  s.frameTimes = p.frameTimes;
-  s.fullscreen = fullscreen_;
-  s.windowSize = windowSize_;
-  return s;
+PlayerSettings Game::settings() const { return {client().options(), windowSize_}; }
+
+void Game::keepOptions(const PlayerOptions& now) {
+  PlayerSettings changed = saved_;
+  applyChanges(changed.options, kept_, now);
+  kept_ = now;
+  keep(changed);
+}
+
+void Game::keep(const PlayerSettings& now) {
+  std::string error;
+  if (options_.settingsFile.empty() || now == saved_) return;
+  if (writePlayerSettings(options_.settingsFile, saved_, now, error))
+    saved_ = now;
+  else
+    client::FrameDriver::report("the settings could not be kept: " + error);
 }
 
 void Game::shutdown() {
   client().save();
-  const PlayerSettings now = settings();
-  std::string error;
-  if (!options_.settingsFile.empty() && now != saved_) {
-    if (writePlayerSettings(options_.settingsFile, saved_, now, error))
-      saved_ = now;
-    else
-      client::FrameDriver::report("the settings could not be kept: " + error);
-  }
+  PlayerSettings now = saved_;
+  now.windowSize = windowSize_;
+  keep(now);
 }
 
 void Game::showCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
@@ -156,11 +161,6 @@ void Game::keepAwake(bool awake) {
     SDL_DisableScreenSaver();
   else
     SDL_EnableScreenSaver();
-}
-
-void Game::toggleFullscreen() {
-  window_.toggleFullscreen();
-  fullscreen_ = window_.fullscreen();
 }
 
 void Game::handle(const SDL_Event& e) {

@@ -168,7 +168,7 @@ int run(const Options& o, Clock::time_point launched) {
   desktop::Window window;
   desktop::WindowOptions wo;
   wo.size = o.sizeGiven || counted ? o.size : settings.windowSize;
-  wo.fullscreen = o.fullscreen || (settings.fullscreen && !o.windowed);
+  wo.fullscreen = o.fullscreen || (settings.options.fullscreen && !o.windowed);
   wo.vsync = !o.noVsync && !counted;
   wo.offscreen = counted;
   std::string error;

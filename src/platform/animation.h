@@ -48,6 +48,8 @@ struct AnimationClip {
   std::vector<Event> events;
   float length = 0.0f;
   bool loop = true;
+  // Decoration: it stands still while the player reduces motion.
+  bool decor = false;
 };
 
 struct AnimationClipSet {

@@ -1,5 +1,6 @@
 #include "vehicle/camera.h"
 
+#include "platform/engine.h"
 #include "platform/prefs.h"
 #include "state/fields.h"
 #include "state/prefkeys.h"
@@ -28,7 +29,8 @@ void camshake::start() {
 
 void camshake::update() {
   if (!state().camshake.camshake) return;
-  animator.setBool(kShakeParam, true);
+  // Reduced motion: the shake is timed as ever, and not seen.
+  animator.setBool(kShakeParam, !engine().playerOptions().reduceMotion);
   tim = tim + deltaTime();
   if (tim > kShakeTime) {
     tim = 0;

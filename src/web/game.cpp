@@ -6,6 +6,7 @@
 
 #include "sound/synth.h"
 #include "web/idb_backend.h"
+#include "web/options_store.h"
 #include "web/store.h"
 
 namespace velora::web {
@@ -42,6 +43,7 @@ WebGame::WebGame(Page& page, const SceneLibrary& scenes, const WebOptions& optio
   client::ClientOptions co;
   co.seed = options.seed;
   co.stereo = options.stereo;
+  co.options = loadPlayerOptions();
   co.log = [](const std::string& line) { std::cerr << "log: " << line << "\n"; };
   startClient(scenes, std::move(services), co);
   if (options.audio) audio_ = std::make_unique<WebAudio>(mixer());
@@ -55,6 +57,7 @@ WebGame::~WebGame() {
 }
 
 void WebGame::showCursor(bool shown) { setCursor(shown); }
+void WebGame::keepOptions(const PlayerOptions& options) { keepPlayerOptions(options); }
 void WebGame::keepAwake(bool awake) { setWakeLock(awake); }
 
 void WebGame::step(float dt) {

@@ -1,7 +1,7 @@
 // The browser game in Debian's chromium, headless, from a server on 127.0.0.1:
 // it loads and draws the course at the screen's size and pixel ratio, takes
 // taps, keys, a game controller and the motion sensors, pauses when the page is
-// hidden, and keeps a purchase across a reload. Screenshots go to
+// hidden, and keeps a purchase and the player's options across a reload. Screenshots go to
 // build-web/test-shots/. The figures (first frame, frame rate, download) are
 // printed, not held to a time.
 import { after, before, test } from "node:test";
@@ -338,6 +338,32 @@ test("a purchase in the hangar survives a reload", async () => {
   await frames(page, 3);
   assert.equal(await pref(page, "plain1"), 1, "still owned after the reload");
   assert.equal(await pref(page, "coinsA"), wallet, "the wallet as the purchase left it");
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test("the options screen by mouse and keyboard; its options survive a reload", async () => {
+  const page = await open("?scene=options&mute=1");
+  await frames(page, 3);
+  const option = async (name) => (await probe(page, `option:${name}`)).option;
+  // Full screen is the browser's own here: its row is not offered.
+  assert.equal((await probe(page, "fullscreenrow")).object.active, false);
+  await click(page, "musicdown");
+  await click(page, "reducemotionbutton");
+  await click(page, "keyleftbutton");
+  await page.keyboard.press("KeyJ");
+  await frames(page, 3);
+  assert.equal(await option("music_volume"), "90");
+  assert.equal(await option("reduce_motion"), "true");
+  assert.equal(await option("key_left"), "J");
+  await page.screenshot({ path: join(shots, "options.png") });
+  assert.equal(JSON.parse(await page.evaluate(() => localStorage.getItem("velora.options"))).key_left, "J");
+
+  await goto(page, "?scene=Game&mute=1");
+  await frames(page, 3);
+  assert.equal(await option("music_volume"), "90", "kept across the reload");
+  assert.equal(await option("reduce_motion"), "true");
+  assert.equal(await option("key_left"), "J");
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });

@@ -26,7 +26,7 @@ TEST(PlayerSettings, ValuesGoodAndBad) {
       {"music_volume = 0",
        [] {
          PlayerSettings s;
-         s.musicVolume = 0;
+         s.options.musicVolume = 0;
          return s;
        }(),
        ""},
@@ -34,21 +34,21 @@ TEST(PlayerSettings, ValuesGoodAndBad) {
       {"effects_volume = 35 ; quiet",
        [] {
          PlayerSettings s;
-         s.effectsVolume = 35;
+         s.options.effectsVolume = 35;
          return s;
        }(),
        ""},
       {"fullscreen = yes",
        [] {
          PlayerSettings s;
-         s.fullscreen = true;
+         s.options.fullscreen = true;
          return s;
        }(),
        ""},
       {"fullscreen = On\nframe_times = 1",
        [] {
          PlayerSettings s;
-         s.fullscreen = s.frameTimes = true;
+         s.options.fullscreen = s.options.frameTimes = true;
          return s;
        }(),
        ""},
@@ -62,10 +62,21 @@ TEST(PlayerSettings, ValuesGoodAndBad) {
       {"music_volume = 20\nmusic_volume = 30",
        [] {
          PlayerSettings s;
-         s.musicVolume = 30;
+         s.options.musicVolume = 30;
          return s;
        }(),
        ""},
+      {"reduce_motion = yes\nkey_left = j\nkey_escape = Backspace",
+       [] {
+         PlayerSettings s;
+         s.options.reduceMotion = true;
+         s.options.keys = {"J", "RIGHT", "SPACE", "BACKSPACE"};
+         return s;
+       }(),
+       ""},
+      {"key_remote = F1", d,
+       "f.ini:1: key_remote: expected a key: LEFT, RIGHT, UP, DOWN, SPACE, ESCAPE, TAB, "
+       "BACKSPACE, A to Z or 0 to 9, not \"F1\"; keeping SPACE"},
       {"music_volume = 101", d,
        "f.ini:1: music_volume: expected a whole number from 0 to 100, not \"101\"; keeping 100"},
       {"music_volume = -5", d, "f.ini:1: music_volume: expected a whole number from 0 to 100, not \"-5\""},
@@ -85,7 +96,7 @@ TEST(PlayerSettings, ValuesGoodAndBad) {
       {"effects_volume = 40\neffects_volume = lots",
        [] {
          PlayerSettings s;
-         s.effectsVolume = 40;
+         s.options.effectsVolume = 40;
          return s;
        }(),
        "f.ini:2: effects_volume: expected a whole number from 0 to 100, not \"lots\"; keeping 40"},
@@ -111,7 +122,7 @@ TEST(PlayerSettings, UpdatesChangeOnlyTheLinesOfWhatChanged) {
   std::vector<std::string> problems;
   const PlayerSettings before = parsePlayerSettings(mine, "f", problems);
   PlayerSettings after = before;
-  after.musicVolume = 60;
+  after.options.musicVolume = 60;
   after.windowSize = {1024, 600};
   const std::string updated = updatePlayerSettings(mine, before, after);
   EXPECT_EQ(updated, "# mine\n"
@@ -145,8 +156,8 @@ TEST(PlayerSettings, WritingCreatesTheDirectoryAndNeverLosesTheFile) {
   EXPECT_TRUE(problems.empty());
 
   PlayerSettings s;
-  s.effectsVolume = 70;
-  s.fullscreen = true;
+  s.options.effectsVolume = 70;
+  s.options.fullscreen = true;
   std::string error;
   ASSERT_TRUE(writePlayerSettings(file, PlayerSettings{}, s, error)) << error;
   EXPECT_EQ(readPlayerSettings(file, problems), s);
@@ -158,7 +169,7 @@ TEST(PlayerSettings, WritingCreatesTheDirectoryAndNeverLosesTheFile) {
   const bool enforced = !std::ofstream(dir / "probe"); // root writes anyway
   if (enforced) {
     PlayerSettings t = s;
-    t.effectsVolume = 10;
+    t.options.effectsVolume = 10;
     EXPECT_FALSE(writePlayerSettings(file, s, t, error));
     EXPECT_NE(error.find("is left as it is"), std::string::npos) << error;
     EXPECT_EQ(readPlayerSettings(file, problems), s);
