@@ -38,6 +38,9 @@ void registerComponents(ComponentRegistry& registry);
 namespace ads {
 void registerComponents(ComponentRegistry& registry);
 }
+namespace daily {
+void registerComponents(ComponentRegistry& registry);
+}
 namespace options {
 void registerComponents(ComponentRegistry& registry);
 }

@@ -68,6 +68,7 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
   co.options = kept_;
   co.settingsFile = options.settingsFile;
   co.log = logFile_.sink(options.verbose, options.logFile);
+  co.daily = options.daily;
   startClient(scenes, std::move(services), co);
   synth_ = sound::synthesiseInBackground(mixer());
   if (options.audio) audioDevice_ = openSoundDevice(mixer());
@@ -121,7 +122,7 @@ bool Game::finishRecording(std::string& error) {
   client().watch(nullptr);
   const std::unique_ptr<Recorder> recorder = std::move(recorder_);
   try {
-    recorder->file.finish(engine());
+    recorder->file.finish(client().playerEngine());
   } catch (const sim::RecordingFailed& e) {
     error = e.what();
     return false;

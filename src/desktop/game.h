@@ -36,6 +36,7 @@ struct GameOptions {
   // debug_log_file.h), else nowhere.
   bool verbose = false;
   std::string logFile;
+  client::DailyOptions daily; // the day the daily run flies and where its recordings go
 };
 
 class Game final : public client::FrontEnd {

@@ -43,12 +43,14 @@ struct AnimationClip {
   // A pose that the gate blends in (on) and out (off) over `blend` seconds.
   std::optional<Pose> on, off;
   float blend = 0.0f;
+  std::string weightKey; // the blend's weight in the animator's clip times: name + "/w"
   // A timeline of keys and events, `length` seconds long.
   std::vector<Key> keys;
   std::vector<Event> events;
   float length = 0.0f;
   bool loop = true;
-  // Decoration: it stands still while the player reduces motion.
+  // Decoration: while the player reduces motion it is as if its gate were
+  // closed.
   bool decor = false;
 };
 

@@ -1,6 +1,5 @@
 #include "vehicle/camera.h"
 
-#include "platform/engine.h"
 #include "platform/prefs.h"
 #include "state/fields.h"
 #include "state/prefkeys.h"
@@ -29,8 +28,7 @@ void camshake::start() {
 
 void camshake::update() {
   if (!state().camshake.camshake) return;
-  // Reduced motion: the shake is timed as ever, and not seen.
-  animator.setBool(kShakeParam, !engine().playerOptions().reduceMotion);
+  animator.setBool(kShakeParam, true);
   tim = tim + deltaTime();
   if (tim > kShakeTime) {
     tim = 0;
