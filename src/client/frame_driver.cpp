@@ -20,8 +20,7 @@ FrameDriver::FrameDriver(Host& host, const SceneLibrary& scenes, ClientServices 
   log_.setSink(options.log);
   log_.keepLines(false); // the course logs every frame; the lines are only passed on
   prefs_ = services.openStore([this](const std::string& m) { log_.write(m); });
-  mixer_.setPlayerVolumes(static_cast<float>(followed_.musicVolume) / 100.0f,
-                          static_cast<float>(followed_.effectsVolume) / 100.0f);
+  setVolumes(followed_);
   input_.bind(followed_.keys);
 
   AdBridge* admob = gameSettings_.adsOn ? static_cast<AdBridge*>(&ads_) : &adsOff_;
@@ -126,13 +125,17 @@ bool FrameDriver::answerKeyAsked(const KeyEvent& k) {
   return true;
 }
 
+void FrameDriver::setVolumes(const PlayerOptions& o) {
+  mixer_.setPlayerVolumes(static_cast<float>(o.musicVolume) / 100.0f,
+                          static_cast<float>(o.effectsVolume) / 100.0f);
+}
+
 // The mixer, the input map and the host follow the options; the front-end
 // keeps them.
 void FrameDriver::followOptions() {
   const PlayerOptions& o = engine_->playerOptions();
   if (o == followed_) return;
-  mixer_.setPlayerVolumes(static_cast<float>(o.musicVolume) / 100.0f,
-                          static_cast<float>(o.effectsVolume) / 100.0f);
+  setVolumes(o);
   input_.bind(o.keys);
   if (o.fullscreen != followed_.fullscreen && host_.hasFullscreenKey()) host_.setFullscreen(o.fullscreen);
   followed_ = o;

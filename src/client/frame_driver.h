@@ -138,6 +138,7 @@ private:
   void closeAdAsAutopilot(float dt);
   bool coveredByAd();
   bool answerKeyAsked(const KeyEvent& key);
+  void setVolumes(const PlayerOptions& options);
   void followOptions();
   void followSettings();
   void draw(glm::ivec2 size, float dt, std::chrono::steady_clock::time_point began);

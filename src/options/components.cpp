@@ -9,7 +9,7 @@ void registerComponents(ComponentRegistry& r) {
   VELORA_REGISTER(r, option);
   VELORA_REGISTER(r, optionspanel);
   VELORA_REGISTER(r, switchpanel);
-  VELORA_REGISTER(r, fitwidth);
+  VELORA_REGISTER(r, fitscreen);
 }
 
 } // namespace velora::options

@@ -54,17 +54,19 @@ void switchpanel::onPress() {
   show.setActive(true);
 }
 
-void fitwidth::start() { full = self().localScale(); }
+void fitscreen::start() { full = self().localScale(); }
 
-void fitwidth::update() {
+void fitscreen::update() {
   const float w = static_cast<float>(input().screenWidth()), h = static_cast<float>(input().screenHeight());
   const Vec3 eye = engine().screenToWorld({w * 0.5f, h * 0.5f, 0.0f});
   const Vec3 ahead = engine().screenToWorld({w * 0.5f, h * 0.5f, 1.0f}) - eye;
   const float depth = glm::dot(self().position() - eye, ahead);
-  if (!(depth > 0.0f) || !(width > 0.0f)) return;
-  const float across = glm::length(engine().screenToWorld({w, h * 0.5f, depth}) -
-                                   engine().screenToWorld({0.0f, h * 0.5f, depth}));
-  self().setLocalScale(full * std::min(1.0f, kFill * across / width));
+  if (!(depth > 0.0f) || !(width > 0.0f) || !(height > 0.0f)) return;
+  const auto span = [&](glm::vec2 from, glm::vec2 to) {
+    return glm::length(engine().screenToWorld({to, depth}) - engine().screenToWorld({from, depth}));
+  };
+  const float across = span({0.0f, h * 0.5f}, {w, h * 0.5f}), tall = span({w * 0.5f, 0.0f}, {w * 0.5f, h});
+  self().setLocalScale(full * std::min({most, kFill * across / width, kFill * tall / height}));
 }
 
 } // namespace velora::options

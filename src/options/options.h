@@ -57,17 +57,20 @@ public:
   VELORA_FIELDS(show, hide, escape)
 };
 
-// Keeps its object, `width` units wide at its scale in the scene, within the
-// screen's width where it stands: a narrow screen (a phone upright) shrinks
-// it, and it never grows past that scale.
-class fitwidth : public Component {
+// Sizes its object to the screen where it stands: `width` by `height` units
+// at its scale in the scene take at most 94% of the view's width and height,
+// and it grows to at most `most` times that scale (a phone held upright sees
+// more above and below, and the panel grows to its width).
+class fitscreen : public Component {
 public:
   float width = 1;
+  float height = 1;
+  float most = 1;
 
   void start() override;
   void update() override;
 
-  VELORA_FIELDS(width, full)
+  VELORA_FIELDS(width, height, most, full)
 
 private:
   Vec3 full{1.0f}; // the scale it was given

@@ -19,7 +19,7 @@ EM_JS(char*, storedOptions, (), {
     text = window.localStorage.getItem("velora.options");
   } catch (e) {
   }
-  if (text == = null) return 0;
+  if (text == null) return 0;
   var n = lengthBytesUTF8(text) + 1;
   var p = _malloc(n);
   stringToUTF8(text, p, n);

@@ -96,7 +96,6 @@ TEST_F(Options, EveryInputChangesThemAndEachChangeIsKeptForTheNextStart) {
 
   pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN); // a controller
   pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-  pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
   EXPECT_EQ(focused(), "reducemotionbutton");
   pad(SDL_CONTROLLER_BUTTON_A);
   EXPECT_TRUE(options().reduceMotion);
