@@ -96,8 +96,7 @@ bool Game::record(const std::string& path, std::string& error) {
   start.scene = start_;
   start.seed = options_.seed;
   start.frameTime = start.physicsStep = engine_->physicsStep;
-  if (const auto* s = dynamic_cast<const SqlitePrefStore*>(prefs_.get())) start.prefs = s->values();
-  if (const auto* m = dynamic_cast<const MemoryPrefStore*>(prefs_.get())) start.prefs = m->values();
+  start.prefs = prefs_->values();
   if (start_ == kShowcaseScene) {
     start.scenes[start_] = showcaseScene();
     start.build = engine_->scenes().build;

@@ -43,7 +43,7 @@ EM_JS(void, keepAwake, (int awake), {
 WebGame::WebGame(Page& page, const SceneLibrary& scenes, const WebOptions& options)
     : page_(page), options_(options), random_(options.seed) {
   log_.setSink([](const std::string& line) { std::cerr << "log: " << line << "\n"; });
-  prefs_ = std::make_unique<KeyValuePrefStore>(std::make_unique<IndexedDbBackend>(),
+  prefs_ = std::make_unique<PrefStore>(std::make_unique<IndexedDbBackend>(),
                                                [this](const std::string& m) { log_.write(m); });
   if (options.audio) audio_ = std::make_unique<WebAudio>(mixer_);
   // Class-level initialisation, once per page load, before the first scene.

@@ -1,4 +1,4 @@
-// Velora's page: reads the player's stored preferences from IndexedDB, then
+// Velora's page: reads the player's stored preferences (store.js), then
 // starts the game (velora.js, which fetches velora.wasm and velora.data). The
 // first tap or key asks for full screen and for the motion sensors (phones
 // ask the player), and lets sound start.
@@ -26,44 +26,6 @@
     document.body.appendChild(script);
   }
 
-  // Database "velora", object store "prefs": one number per preference key.
-  // Without IndexedDB the game runs with nothing stored and says so on saving.
-  function openStore(done) {
-    Module.veloraStored = {};
-    Module.veloraDb = null;
-    var request;
-    try {
-      request = indexedDB.open("velora", 1);
-    } catch (e) {
-      return done();
-    }
-    request.onupgradeneeded = function () { request.result.createObjectStore("prefs"); };
-    request.onerror = request.onblocked = function () {
-      console.error("velora: IndexedDB cannot be opened: " + request.error);
-      done();
-    };
-    request.onsuccess = function () {
-      var db = request.result;
-      var records = {};
-      var cursor = db.transaction("prefs", "readonly").objectStore("prefs").openCursor();
-      cursor.onsuccess = function () {
-        var c = cursor.result;
-        if (c) {
-          records[c.key] = c.value;
-          c.continue();
-          return;
-        }
-        Module.veloraStored = records;
-        Module.veloraDb = db;
-        done();
-      };
-      cursor.onerror = function () {
-        console.error("velora: IndexedDB cannot be read: " + cursor.error);
-        done();
-      };
-    };
-  }
-
   var asked = false;
   function gesture() {
     if (Module.veloraResumeAudio) Module.veloraResumeAudio();
@@ -82,5 +44,5 @@
     window.addEventListener(type, gesture, { capture: true, passive: true });
   });
 
-  openStore(start);
+  veloraStore.open(start);
 })();

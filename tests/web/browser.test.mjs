@@ -309,7 +309,7 @@ test("a purchase in the hangar survives a reload", async () => {
 test("the compressed download is under 4 MB", () => {
   let total = 0;
   const sizes = [];
-  for (const file of ["index.html", "page.js", "velora.js", "velora.wasm", "velora.data"]) {
+  for (const file of ["index.html", "store.js", "page.js", "velora.js", "velora.wasm", "velora.data"]) {
     const gz = gzipSync(readFileSync(join(pageDir, file)), { level: 9 }).length;
     sizes.push(`${file} ${(statSync(join(pageDir, file)).size / 1024).toFixed(0)} KiB (${(gz / 1024).toFixed(0)} gzip)`);
     total += gz;
