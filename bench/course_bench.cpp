@@ -29,10 +29,10 @@ namespace {
 // Carries the jet as the vehicle does: 50 units per second along its own z in
 // every physics step of the run, and keeps the run alive whatever it hits.
 struct benchflyer : Component {
-  void start() override { state::gameonn.gamerun = true; }
+  void start() override { state().gameonn.gamerun = true; }
   void fixedUpdate() override {
-    state::playlife.playlife = 100;
-    self().translate({0, 0, state::Player.player_speed * deltaTime()});
+    state().playlife.playlife = 100;
+    self().translate({0, 0, state().Player.player_speed * deltaTime()});
   }
 };
 
@@ -67,7 +67,6 @@ int main() {
   HeadlessServices services;
   services.log.keepLines(false); // as in the game: lines go to the sink only
   Random random(7);
-  state::resetClassFields();
   Engine engine(scenes, services.wire(prefs, random));
   engine.loadScene("Course");
 
@@ -119,7 +118,8 @@ int main() {
               sorted[kFrames / 2], sorted[kFrames * 99 / 100], worstAfterStart, worstFrame, live[worstFrame]);
   std::printf("resident memory: %ld KiB after the first minute, %ld KiB at most later (%+ld KiB)\n",
               rssAtMinute, rssMax, rssMax - rssAtMinute);
-  std::printf("energy kept at %g; wallet %g; coins %g\n", static_cast<double>(state::playlife.playlife),
-              static_cast<double>(prefs.get("coinsA")), static_cast<double>(state::score.coins));
+  std::printf("energy kept at %g; wallet %g; coins %g\n",
+              static_cast<double>(engine.state().playlife.playlife), static_cast<double>(prefs.get("coinsA")),
+              static_cast<double>(engine.state().score.coins));
   return 0;
 }

@@ -52,7 +52,6 @@ int main(int argc, char** argv) {
   services.log.keepLines(false);
   services.audio.keepPlays = false;
   Random random(1);
-  state::resetClassFields();
   auto prefs = SqlitePrefStore::open(storePath(dir), {});
   Engine engine(scenes, services.wire(*prefs, random));
   engine.loadScene("Game");
@@ -63,7 +62,7 @@ int main(int argc, char** argv) {
   std::vector<double> frameUs(static_cast<std::size_t>(frames));
   double pilotUs = 0;
   int runs = 0;
-  bool wasOn = state::gameonn.gameonn;
+  bool wasOn = engine.state().gameonn.gameonn;
   const Clock::time_point begin = Clock::now();
   for (int f = 0; f < frames; ++f) {
     const Clock::time_point t0 = Clock::now();
@@ -74,8 +73,8 @@ int main(int argc, char** argv) {
     const Clock::time_point t2 = Clock::now();
     pilotUs += micros(t1 - t0);
     frameUs[static_cast<std::size_t>(f)] = micros(t2 - t0);
-    if (wasOn && !state::gameonn.gameonn) ++runs;
-    wasOn = state::gameonn.gameonn;
+    if (wasOn && !engine.state().gameonn.gameonn) ++runs;
+    wasOn = engine.state().gameonn.gameonn;
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
   std::vector<double> sorted = frameUs;

@@ -43,7 +43,6 @@ inline SceneLibrary& gameScenes() {
 // lengths, so that what the readers let through also meets the engine and the
 // components.
 inline void runScene(const SceneLibrary& scenes, const std::string& name) {
-  state::resetClassFields();
   MemoryStorage storage;
   MemoryPrefStore prefs(storage);
   HeadlessServices services;

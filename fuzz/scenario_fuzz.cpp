@@ -28,8 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Short runs: a fuzzer's input should take milliseconds, not the runner's full allowance.
   const sim::RunLimits limits{200, 2000};
   try {
-    sim::Scenario scenario("fuzz.json", fuzz::text(data, size), fuzz::gameRegistry(), VELORA_ASSETS_DIR, limits);
-    scenario.run();
+    sim::Scenario scenario("fuzz.json", fuzz::text(data, size), fuzz::gameRegistry(), VELORA_ASSETS_DIR,
+                           limits);
+    scenario.run(quiet.sink, quiet.sink);
   } catch (const sim::InvalidScenario&) {
   }
   quiet.drain();

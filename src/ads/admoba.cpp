@@ -14,8 +14,8 @@ constexpr const char* kMyBanner = "mybanner"; // removed too, though nothing sho
 } // namespace
 
 void admobA::start() {
-  state::admobA.show_lim = show_lim2;
-  state::admobA.show_ads += 1;
+  state().admobA.show_lim = show_lim2;
+  state().admobA.show_ads += 1;
   timA = 0;
   initAdmob();
   if (inter_load && !ad->interstitialReady()) ad->loadInterstitial(interstitialID);
@@ -33,7 +33,7 @@ void admobA::start() {
 }
 
 void admobA::update() {
-  if (state::admobA.show_ads > state::admobA.show_lim) state::admobA.show_ads = 0;
+  if (state().admobA.show_ads > state().admobA.show_lim) state().admobA.show_ads = 0;
   if (!inter_load) return;
   if (onspalash && timD < kSplashFrames) {
     timD += 1;
@@ -44,7 +44,7 @@ void admobA::update() {
 
 // Tried on exactly one frame, the 25th on which it is due.
 void admobA::afterRunInterstitial() {
-  if (!(prefs().get(keys::showads) == kShowadsDue && state::admobA.show_ads == show_ads_on)) return;
+  if (!(prefs().get(keys::showads) == kShowadsDue && state().admobA.show_ads == show_ads_on)) return;
   if (timA < kDueFrames) timA += 1;
   if (timA == kShowFrame && ad->interstitialReady()) {
     ad->showInterstitial();

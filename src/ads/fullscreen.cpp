@@ -28,14 +28,14 @@ void fullscreen::update() {
 void fullscreen1::start() {
   initAdmob();
   if (!ad->interstitialReady()) ad->loadInterstitial(interstitialID);
-  state::fullscreen1.add_count += 1;
+  state().fullscreen1.add_count += 1;
   tim = 0;
   prefs().set(keys::showads, 0);
 }
 
 void fullscreen1::update() {
-  if (state::fullscreen1.add_count > add_lim) state::fullscreen1.add_count = 0;
-  if (!(state::fullscreen1.add_count == add_num && prefs().get(keys::showads) == kShowadsDue)) return;
+  if (state().fullscreen1.add_count > add_lim) state().fullscreen1.add_count = 0;
+  if (!(state().fullscreen1.add_count == add_num && prefs().get(keys::showads) == kShowadsDue)) return;
   if (tim > kLastFrame) return;
   const bool firstDueFrame = tim == 0;
   tim += 1;

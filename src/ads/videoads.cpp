@@ -18,14 +18,14 @@ void video1::onPress() {
 
 void video1::onRelease() { self().setColliderEnabled(false); }
 
-void video2::start() { state::video2.ad_count += 1; }
+void video2::start() { state().video2.ad_count += 1; }
 
 // The request is taken up whether or not an ad could be shown.
 void video2::update() {
-  if (!(prefs().get(keys::showads) == kShowadsDue && state::admobA.show_ads == show_ads_on)) return;
+  if (!(prefs().get(keys::showads) == kShowadsDue && state().admobA.show_ads == show_ads_on)) return;
   if (engine().videoAds().ready()) {
     engine().videoAds().show();
-    state::video2.ad_count += 1;
+    state().video2.ad_count += 1;
   }
   prefs().set(keys::showads, 0);
 }

@@ -20,7 +20,7 @@ void soundloop::start() {
 }
 
 void soundloop::update() {
-  const float d = state::soundloop.destroysound2;
+  const float d = state().soundloop.destroysound2;
   if (d == kMusic1) {
     tim1 = tim1 + 1;
     if (tim1 == 1) {
@@ -49,8 +49,8 @@ void soundloop::update() {
   }
 }
 
-void soundchange1::start() { state::soundloop.destroysound2 = soundnum; }
+void soundchange1::start() { state().soundloop.destroysound2 = soundnum; }
 
-void soundchange1::update() { state::soundloop.destroysound2 = soundnum; }
+void soundchange1::update() { state().soundloop.destroysound2 = soundnum; }
 
 } // namespace velora::audio

@@ -15,10 +15,10 @@ constexpr float kAlphaLift = 0.2f; // the button's alpha is the stored volume pl
 
 void soundcontrol::start() {
   soundon = false;
-  state::soundcontrol.startsound = prefs().get(keys::startsound) + 1;
-  prefs().set(keys::startsound, state::soundcontrol.startsound);
+  state().soundcontrol.startsound = prefs().get(keys::startsound) + 1;
+  prefs().set(keys::startsound, state().soundcontrol.startsound);
   prefs().save();
-  if (state::soundcontrol.startsound <= 1) {
+  if (state().soundcontrol.startsound <= 1) {
     prefs().set(keys::volumeintt, kOn);
     prefs().save();
     engine().setVolume(kOn);

@@ -9,7 +9,6 @@
 #include "desktop/sound_device.h"
 #include "desktop/synth.h"
 #include "platform/sqlite_store.h"
-#include "state/fields.h"
 
 namespace velora::desktop {
 
@@ -64,12 +63,11 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
       options.gameSettingsFile.empty() ? settingsFile() : std::filesystem::path(options.gameSettingsFile),
       [](const std::string& m) { std::cerr << "velora: " << m << "\n"; });
 
-  // Class-level initialisation, once per process, before the first scene.
-  state::resetClassFields();
   AdBridge* admob = gameSettings_.adsOn ? static_cast<AdBridge*>(&ads_) : &adsOff_;
   Ping* echo = gameSettings_.echoOn ? static_cast<Ping*>(&ping_) : &echoOff_;
   engine_ = std::make_unique<Engine>(
-      scenes, Services{prefs_.get(), mixer_.get(), admob, &ads_, echo, &log_, &random_, &gameSettings_});
+      scenes, Services{prefs_.get(), mixer_.get(), admob, &ads_, echo, &log_, &random_, &gameSettings_,
+                       [](const std::string& m) { std::cerr << "velora: " + m + "\n"; }});
   engine_->physicsStep = displayPeriod(window_);
 }
 

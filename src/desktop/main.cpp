@@ -18,10 +18,13 @@
 #include "desktop/showcase.h"
 #include "desktop/text.h"
 #include "platform/assets.h"
+#include "platform/format.h"
 #include "platform/registry.h"
 #include "platform/settings.h"
 
 namespace {
+
+using velora::parseWhole;
 
 using Clock = std::chrono::steady_clock;
 
@@ -37,15 +40,6 @@ struct Options {
   bool touchFromMouse = false, stereo = false, mute = false, debugAds = false, noVsync = false;
   bool autopilot = false;
 };
-
-// A whole decimal number: digits only, nothing before or after (CLI11's own
-// reading would take 010 as octal and 0x10 as hex).
-bool parseWhole(std::string_view s, long long lo, long long hi, long long& out) {
-  if (s.empty() || !std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); }))
-    return false;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size() && out >= lo && out <= hi;
-}
 
 bool parseSize(const std::string& s, glm::ivec2& out) {
   const std::size_t x = s.find('x');

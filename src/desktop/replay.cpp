@@ -57,7 +57,7 @@ int Replay::play(const std::string& file, const ComponentRegistry& registry, con
   };
   int code = 0;
   try {
-    code = scenario->run(viewer) > 0 ? 1 : 0;
+    code = scenario->run(std::cout, std::cerr, viewer) > 0 ? 1 : 0;
   } catch (const Stopped&) {
     std::cerr << "velora: the replay stopped after " << shown_ << " frames\n";
   } catch (const std::exception& e) {

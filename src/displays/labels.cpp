@@ -17,16 +17,16 @@ constexpr float kBoost = 1;         // power.poweron of the boost
 } // namespace
 
 void scoreee::update() {
-  if (state::gameonn.gameonn) {
+  if (state().gameonn.gameonn) {
     const float dt = deltaTime();
-    state::score.score = state::score.score + kScoreRate * dt;
-    state::score.distance = state::score.distance + kDistanceRate * dt;
-    if (state::power.poweron == kBoost) state::score.score = state::score.score + kBoostBonus * dt;
+    state().score.score = state().score.score + kScoreRate * dt;
+    state().score.distance = state().score.distance + kDistanceRate * dt;
+    if (state().power.poweron == kBoost) state().score.score = state().score.score + kBoostBonus * dt;
   }
-  self().setText(formatNumber(std::ceil(state::score.score)));
+  self().setText(formatNumber(std::ceil(state().score.score)));
 }
 
-void coinsview::update() { self().setText(formatNumber(state::score.coins)); }
+void coinsview::update() { self().setText(formatNumber(state().score.coins)); }
 
 void savedtotalcoins::update() { self().setText(formatNumber(prefs().get(keys::coinsA))); }
 

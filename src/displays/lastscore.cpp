@@ -20,7 +20,7 @@ void lastscore::start() {
 
 void lastscore::update() {
   self().setText(formatNumber(prefs().get(keys::lastscore)));
-  if (highscore && state::gameonn.gamerun) banner();
+  if (highscore && state().gameonn.gamerun) banner();
 }
 
 // The condition keeps holding after the banner has hidden, so on later frames
@@ -28,7 +28,7 @@ void lastscore::update() {
 // set back, so it is never seen again in this scene.
 void lastscore::banner() {
   const float best = prefs().get(keys::lastscore);
-  if (state::score.score > best && best > kNoBest) highscorepopup = true;
+  if (state().score.score > best && best > kNoBest) highscorepopup = true;
   if (!highscorepopup) return;
   highscore.setActive(true);
   highscore.setLocalScale({kStartScale - tim, kStartScale - tim, 1});

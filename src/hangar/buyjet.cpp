@@ -14,8 +14,8 @@ const Color kWhite{1, 1, 1, 1};
 const Color kWhitePressed{1, 1, 1, 0.6f};
 
 // The jet number 1 to 9 of the shown jet; 0 for the free jet; -1 for any other value.
-int jetShown() {
-  const float n = state::selectplayer1.playernummain;
+int jetShown(const state::ClassFields& s) {
+  const float n = s.selectplayer1.playernummain;
   for (int jet = 0; jet < kJets; ++jet)
     if (n == static_cast<float>(jet)) return jet;
   return -1;
@@ -30,7 +30,7 @@ float buyjet::price(int jet) const {
 
 void buyjet::start() {
   mess.setActive(false);
-  state::selectplayer1.playernummain = prefs().get(keys::plainum);
+  state().selectplayer1.playernummain = prefs().get(keys::plainum);
 }
 
 void buyjet::showForSale(bool forSale) {
@@ -41,7 +41,7 @@ void buyjet::showForSale(bool forSale) {
 
 // A shown number that is no jet leaves everything as the last frame left it.
 void buyjet::update() {
-  const int n = jetShown();
+  const int n = jetShown(state());
   if (n == 0) {
     showForSale(false);
     ttext.setText("Free");
@@ -59,7 +59,7 @@ void buyjet::update() {
 }
 
 void buyjet::onPress() {
-  const int n = jetShown();
+  const int n = jetShown(state());
   if (n > 0) purchase(n);
   self().setColor(kWhitePressed);
   self().setClip(audi.name);

@@ -26,13 +26,13 @@ void show(const std::vector<ObjRef>& models, float& i, float shown, const char* 
 }
 } // namespace
 
-void selectplayer1::start() { state::selectplayer1.playernummain = prefs().get(keys::playernum); }
+void selectplayer1::start() { state().selectplayer1.playernummain = prefs().get(keys::playernum); }
 
-void selectplayer1::update() { show(Ship, i, state::selectplayer1.playernummain, keys::jet, prefs()); }
+void selectplayer1::update() { show(Ship, i, state().selectplayer1.playernummain, keys::jet, prefs()); }
 
-void selectplayer::start() { state::selectplayer.playernum = prefs().get(keys::playernum); }
+void selectplayer::start() { state().selectplayer.playernum = prefs().get(keys::playernum); }
 
-void selectplayer::update() { show(Ship, i, state::selectplayer.playernum, keys::playernum, prefs()); }
+void selectplayer::update() { show(Ship, i, state().selectplayer.playernum, keys::playernum, prefs()); }
 
 void _dummyselectplayer2::start() { i = static_cast<float>(random().range(0, kJets)); }
 

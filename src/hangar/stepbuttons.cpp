@@ -26,14 +26,14 @@ void showControl(const ObjRef& control, bool on) {
 } // namespace
 
 void seletplayerbutton::stepUp() {
-  float& shown = state::selectplayer1.playernummain;
+  float& shown = state().selectplayer1.playernummain;
   if (shown < kLastJet) shown = shown + 1;
   feedback(self(), audi);
 }
 
 void seletplayerbutton::update() {
   if (input().keyDown(Key::RightArrow)) stepUp();
-  showControl(self(), state::selectplayer1.playernummain <= kLastJet - 1);
+  showControl(self(), state().selectplayer1.playernummain <= kLastJet - 1);
 }
 
 void seletplayerbutton::onPress() { stepUp(); }
@@ -41,14 +41,14 @@ void seletplayerbutton::onPress() { stepUp(); }
 void seletplayerbutton::onRelease() { self().setColor(kWhite); }
 
 void seletplayerbutton1::stepDown() {
-  float& shown = state::selectplayer1.playernummain;
+  float& shown = state().selectplayer1.playernummain;
   if (shown > 0) shown = shown - 1;
   feedback(self(), audi);
 }
 
 void seletplayerbutton1::update() {
   if (input().keyDown(Key::LeftArrow)) stepDown();
-  showControl(self(), state::selectplayer1.playernummain >= 1);
+  showControl(self(), state().selectplayer1.playernummain >= 1);
 }
 
 void seletplayerbutton1::onPress() { stepDown(); }

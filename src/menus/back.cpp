@@ -11,7 +11,7 @@ namespace {
 void pressBack(Component& button, const std::string& lev) {
   setAlpha(button.self(), kPressedAlpha);
   button.engine().setTimeScale(kRunningTimeScale);
-  button.engine().loadScene(modeTarget(lev));
+  button.engine().loadScene(modeTarget(button.engine().state(), lev));
 }
 } // namespace
 
@@ -25,7 +25,7 @@ void _tvback::update() {
   if (!input().remoteDown()) return;
   engine().setTimeScale(kRunningTimeScale);
   // Outside mode 3 the remote button goes nowhere.
-  if (straightToGame()) engine().loadScene(kGameScene);
+  if (straightToGame(state())) engine().loadScene(kGameScene);
 }
 
 } // namespace velora::menus

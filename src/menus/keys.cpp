@@ -22,7 +22,7 @@ void tv_next::update() {
 }
 
 void escapeback::update() {
-  if (input().key(Key::Escape) && !state::gameonn.gamerun) engine().loadScene(lev);
+  if (input().key(Key::Escape) && !state().gameonn.gamerun) engine().loadScene(lev);
 }
 
 } // namespace velora::menus

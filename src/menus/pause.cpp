@@ -11,7 +11,7 @@ namespace {
 constexpr float kPausedTimeScale = 0;
 
 // Only a run under way pauses: not before the start gate, not after the end.
-bool runUnderWay() { return state::gameonn.gameonn && state::gameonn.gamerun; }
+bool runUnderWay(const state::ClassFields& s) { return s.gameonn.gameonn && s.gameonn.gamerun; }
 
 // The run is not told: a time scale of 0 freezes everything that counts frame
 // time, and the physics steps stop.
@@ -34,12 +34,12 @@ void pause::start() {
 }
 
 void pause::update() {
-  if (runUnderWay() && input().key(Key::Escape)) openOverlay(engine(), pausescreen);
+  if (runUnderWay(state()) && input().key(Key::Escape)) openOverlay(engine(), pausescreen);
 }
 
 // Called both on leaving and on coming back; either way a run shows paused.
 void pause::onAppPause() {
-  if (runUnderWay()) openOverlay(engine(), pausescreen);
+  if (runUnderWay(state())) openOverlay(engine(), pausescreen);
 }
 
 void resume::onPress() { closeOverlay(engine(), pausescreen); }

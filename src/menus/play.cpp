@@ -10,7 +10,7 @@ namespace velora::menus {
 void Play::onPress() {
   setAlpha(self(), kPressedAlpha);
   engine().setTimeScale(kRunningTimeScale);
-  engine().loadScene(playTarget(lev));
+  engine().loadScene(playTarget(state(), lev));
 }
 
 void Play::update() {

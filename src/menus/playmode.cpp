@@ -4,8 +4,8 @@
 
 namespace velora::menus {
 
-void playmode::start() { state::playmode.playmode = 0; }
+void playmode::start() { state().playmode.playmode = 0; }
 
-void playmode::onPress() { state::playmode.playmode = mode; }
+void playmode::onPress() { state().playmode.playmode = mode; }
 
 } // namespace velora::menus

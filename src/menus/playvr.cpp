@@ -10,14 +10,14 @@ namespace {
 const Color kChosen{1, 1, 1, 0.5f};
 } // namespace
 
-void playvr::start() { state::playvr.vr = false; }
+void playvr::start() { state().playvr.vr = false; }
 
 void playvr::onPress() {
   self().setClip(sound.name);
   self().play();
-  state::rollonpress.joycontrol = num;
+  state().rollonpress.joycontrol = num;
   self().setColor(kChosen);
-  state::playvr.vr = true;
+  state().playvr.vr = true;
 }
 
 void playvr::onRelease() { engine().loadScene(lev); }

@@ -15,7 +15,7 @@ void redirect::update() {
   timer = timer + deltaTime();
   if (timer > tim) {
     engine().loadScene(level);
-    state::playvr.vr = false;
+    state().playvr.vr = false;
     timer = 0;
   }
 }
@@ -26,7 +26,7 @@ void redirect1::update() {
   timer = timer + deltaTime();
   if (timer > tim) {
     engine().setTimeScale(kRunningTimeScale);
-    engine().loadScene(playTarget(lev));
+    engine().loadScene(playTarget(state(), lev));
     timer = 0;
   }
 }

@@ -8,10 +8,11 @@ namespace velora::menus {
 
 namespace {
 void resetForReload(Engine& engine) {
-  state::pausescreen.pausescreen = false;
-  state::controlscreen.crtscreen = false;
+  state::ClassFields& s = engine.state();
+  s.pausescreen.pausescreen = false;
+  s.controlscreen.crtscreen = false;
   engine.setAudioPaused(false);
-  state::score.gamecontinue = false;
+  s.score.gamecontinue = false;
 }
 
 // The time scale is left alone: a reloaded play scene sets it through `pause`.

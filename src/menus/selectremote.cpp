@@ -10,16 +10,16 @@ namespace velora::menus {
 namespace {
 // "joy" is only remembered for the highlight; it is never read back into the
 // sub-mode, and no save follows the write.
-void chooseRemote(PrefStore& prefs, float cp) {
-  state::gameonn.newconlt = cp;
+void chooseRemote(state::ClassFields& s, PrefStore& prefs, float cp) {
+  s.gameonn.newconlt = cp;
   prefs.set(keys::joy, cp);
 }
 } // namespace
 
 void selectremote::update() { self().setColor(prefs().get(keys::joy) == cp ? kRed : kWhite); }
 
-void selectremote::onPress() { chooseRemote(prefs(), cp); }
+void selectremote::onPress() { chooseRemote(state(), prefs(), cp); }
 
-void selectremote1::onPress() { chooseRemote(prefs(), cp); }
+void selectremote1::onPress() { chooseRemote(state(), prefs(), cp); }
 
 } // namespace velora::menus

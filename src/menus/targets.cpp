@@ -8,13 +8,15 @@ namespace {
 constexpr float kStraightToGameMode = 3; // the only play mode with a meaning
 } // namespace
 
-bool straightToGame() { return state::playmode.playmode == kStraightToGameMode; }
+bool straightToGame(const state::ClassFields& s) { return s.playmode.playmode == kStraightToGameMode; }
 
-std::string modeTarget(const std::string& lev) { return straightToGame() ? kGameScene : lev; }
+std::string modeTarget(const state::ClassFields& s, const std::string& lev) {
+  return straightToGame(s) ? kGameScene : lev;
+}
 
-std::string playTarget(const std::string& lev) {
-  if (straightToGame()) return kGameScene;
-  if (state::playvr.vr) return kVrScene;
+std::string playTarget(const state::ClassFields& s, const std::string& lev) {
+  if (straightToGame(s)) return kGameScene;
+  if (s.playvr.vr) return kVrScene;
   return lev;
 }
 

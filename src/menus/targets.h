@@ -3,6 +3,8 @@
 // the play mode and the headset choice.
 #include <string>
 
+#include "state/fields.h"
+
 namespace velora::menus {
 
 inline const std::string kGameScene = "Game";
@@ -13,10 +15,10 @@ inline const std::string kQuitScene = "onlyquit";
 inline constexpr float kRunningTimeScale = 1;
 
 // Play mode 3 sends the play and back buttons straight to "Game".
-bool straightToGame();
+bool straightToGame(const state::ClassFields& s);
 // "Game" in play mode 3, otherwise `lev`.
-std::string modeTarget(const std::string& lev);
+std::string modeTarget(const state::ClassFields& s, const std::string& lev);
 // "Game" in play mode 3, otherwise "vr" when headset play is chosen, otherwise `lev`.
-std::string playTarget(const std::string& lev);
+std::string playTarget(const state::ClassFields& s, const std::string& lev);
 
 } // namespace velora::menus

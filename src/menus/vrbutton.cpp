@@ -13,7 +13,7 @@ void VRbutton::start() { timer = 0; }
 void VRbutton::update() {
   timer = timer + deltaTime();
   if (timer > kAutoStart) {
-    state::gamestart.vrmode = true;
+    state().gamestart.vrmode = true;
     timer = 0;
   }
 }

@@ -20,15 +20,15 @@ void Coin::collect(const TemplateRef& fire, float worth) {
   collected_ = true;
   instantiate(fire, self().position(), self().rotation());
   destroy(self());
-  state::score.coins = state::score.coins + worth;
+  state().score.coins = state().score.coins + worth;
   self().setRendererEnabled(false);
 }
 
 void Coin::attract(const ObjRef& pivot, const TemplateRef& fire, float boostWorth) {
   if (!pivot) return;
   const float d = distance(pivot.position(), self().position());
-  if (d < kBoostRadius && state::power.poweron == kBoost) collect(fire, boostWorth);
-  if (d < kMagnetRadius && state::power.poweron == kMagnet) collect(fire, 1);
+  if (d < kBoostRadius && state().power.poweron == kBoost) collect(fire, boostWorth);
+  if (d < kMagnetRadius && state().power.poweron == kMagnet) collect(fire, 1);
 }
 
 void Coin::onCoinContact(ObjRef other, const TemplateRef& fire) {

@@ -13,7 +13,7 @@ constexpr Color kWhite{1, 1, 1, 1};
 } // namespace
 
 void PowerTimer::timerStep(const ObjRef& boost, const ObjRef& magnet, float& tim1, float& tim2) {
-  float& poweron = state::power.poweron;
+  float& poweron = state().power.poweron;
   if (poweron == kBoost) {
     // A boost taken during a magnet ends the magnet rather than freezing it.
     if (tim2 != 0 || magnet.activeSelf()) endMagnet(magnet, tim2);
@@ -63,34 +63,34 @@ void PowerTimer::fade(float timer) const {
 
 void power::start() {
   power.setActive(false);
-  state::power.poweron = kNone;
+  state().power.poweron = kNone;
   tim1 = 0;
   tim2 = 0;
 }
 
 void power::update() {
-  if (!state::gameonn.gamerun) return;
-  if (state::playmode.playmode <= 2) placement();
+  if (!state().gameonn.gamerun) return;
+  if (state().playmode.playmode <= 2) placement();
   timerStep(power, power2, tim1, tim2);
 }
 
 void power::placement() const {
   player.setLocalPosition({0, moveup, 0});
-  if (state::gameonn.cammode == 0) cam.setLocalPosition({0, camup, kCamBack});
-  if (state::gameonn.cammode == 1) cam.setLocalPosition(campos.localPosition());
+  if (state().gameonn.cammode == 0) cam.setLocalPosition({0, camup, kCamBack});
+  if (state().gameonn.cammode == 1) cam.setLocalPosition(campos.localPosition());
 }
 
 // ----------------------------------------------------------------- power1
 
 void power1::start() {
   power_2.setActive(false);
-  state::power.poweron = kNone;
+  state().power.poweron = kNone;
   tim1 = 0;
   tim2 = 0;
 }
 
 void power1::update() {
-  if (!state::gameonn.gamerun) return;
+  if (!state().gameonn.gamerun) return;
   timerStep(power_2, power2, tim1, tim2);
 }
 

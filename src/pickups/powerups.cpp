@@ -18,7 +18,7 @@ constexpr float kAfterPass = 3.0f;
 void getpower::onContact(ObjRef other) {
   if (other.name() == names::player) {
     destroy(self());
-    state::power.poweron = kBoost;
+    state().power.poweron = kBoost;
     self().setRendererEnabled(false);
   }
   if (other.name() == names::wall) destroy(self(), kAfterPass);
@@ -27,7 +27,7 @@ void getpower::onContact(ObjRef other) {
 void getmagnet::onContact(ObjRef other) {
   if (other.name() == names::player) {
     destroy(self());
-    state::power.poweron = kMagnet;
+    state().power.poweron = kMagnet;
     self().setRendererEnabled(false);
   }
   if (other.name() == names::wall) destroy(self(), kAfterPass);
@@ -40,12 +40,12 @@ void getbattery::start() {
 
 void getbattery::update() {
   const float d = playerpivote ? distance(playerpivote.position(), self().position()) : 0.0f;
-  if (d < kBoostRadius && state::power.poweron == kBoost) {
+  if (d < kBoostRadius && state().power.poweron == kBoost) {
     take();
-    state::score.coins = state::score.coins + 1;
+    state().score.coins = state().score.coins + 1;
     self().setRendererEnabled(false);
   }
-  if (d < kMagnetRadius && state::power.poweron == kMagnet) {
+  if (d < kMagnetRadius && state().power.poweron == kMagnet) {
     take();
     self().setRendererEnabled(false);
   }
@@ -62,7 +62,7 @@ void getbattery::onContact(ObjRef other) {
 void getbattery::take() {
   instantiate(fire, self().position(), self().rotation());
   destroy(self());
-  state::playlife.adbattery = true;
+  state().playlife.adbattery = true;
 }
 
 } // namespace velora::pickups

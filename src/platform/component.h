@@ -9,6 +9,9 @@
 namespace velora {
 
 struct ComponentType;
+namespace state {
+struct ClassFields;
+}
 class Input;
 class PrefStore;
 class Random;
@@ -40,6 +43,8 @@ public:
   }
 
 protected:
+  // The class-level fields of this component's engine (state/fields.h).
+  state::ClassFields& state() const;
   // The frame time (the step length inside a physics step).
   float deltaTime() const;
   Input& input() const;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <stdexcept>
 
 #include "platform/animation.h"
@@ -11,6 +10,7 @@
 #include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/settings.h"
+#include "state/fields.h"
 
 namespace velora {
 
@@ -29,7 +29,8 @@ int bitIndex(unsigned handler) {
 } // namespace
 
 Engine::Engine(const SceneLibrary& scenes, Services services)
-    : scenes_(scenes), services_(services), triggers_(std::make_unique<physics::TriggerWorld>()) {}
+    : scenes_(scenes), services_(std::move(services)), state_(std::make_unique<state::ClassFields>()),
+      triggers_(std::make_unique<physics::TriggerWorld>()) {}
 
 Engine::~Engine() {
   routines_.clear();
@@ -44,8 +45,7 @@ void Engine::loadScene(const std::string& name) {
 
 void Engine::loadScene(int index) {
   if (index < 0 || index >= static_cast<int>(scenes_.build.size())) {
-    // Not the game's debug log: that one holds only the game's own lines.
-    std::cerr << "velora: no scene at build index " << index << "\n";
+    report("no scene at build index " + std::to_string(index));
     return;
   }
   loadScene(scenes_.build[static_cast<std::size_t>(index)]);
@@ -231,7 +231,7 @@ void Engine::checkPairLimit() {
   const std::string what = "scene \"" + sceneName_ + "\": more than " + std::to_string(physics::kMaxPairs) +
                            " pairs of colliders meet, the most the physics layer tracks";
   if (failOnLimits) throw std::runtime_error(what);
-  std::cerr << "velora: " << what << "; contacts of the pairs past it are lost\n";
+  report(what + "; contacts of the pairs past it are lost");
 }
 
 void Engine::deliverContact(ObjectId a, ObjectId b) {
@@ -469,7 +469,7 @@ void Engine::applySceneLoad() {
   loadPending_ = false;
   const SceneDef* scene = scenes_.scene(loadName_);
   if (!scene) {
-    std::cerr << "velora: no scene named " << loadName_ << "\n";
+    report("no scene named " + loadName_);
     return;
   }
   std::vector<ObjectId> doomed;
@@ -535,6 +535,10 @@ bool Engine::playing(ObjectId id) const {
 const GameSettings& Engine::gameSettings() const {
   static const GameSettings kDefaults;
   return services_.settings ? *services_.settings : kDefaults;
+}
+
+void Engine::report(const std::string& line) const {
+  if (services_.diagnostics) services_.diagnostics(line);
 }
 
 Component* Engine::component(ObjectId id, const std::string& type) {

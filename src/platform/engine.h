@@ -25,6 +25,9 @@
 namespace velora {
 
 struct ComponentDef;
+namespace state {
+struct ClassFields;
+}
 
 // Settings that survive scene loads.
 struct GlobalSettings {
@@ -69,6 +72,10 @@ public:
   const SceneLibrary& scenes() const { return scenes_; }
 
   void frame(float unscaledDt);
+
+  // This engine's class-level fields, made afresh when the engine starts
+  // (class-level initialisation) and never shared with another engine.
+  state::ClassFields& state() { return *state_; }
 
   // Time. deltaTime() is the frame time, or the step length inside a physics step.
   float deltaTime() const { return inPhysics_ ? physicsStep : frameDt_; }
@@ -148,6 +155,8 @@ public:
   Random& random() { return *services_.random; }
   // The game's settings: the program's, or the defaults when it gave none.
   const GameSettings& gameSettings() const;
+  // One line to the host's diagnostics (not the game's debug log).
+  void report(const std::string& line) const;
 
   // Reads and writes component fields: resolves names as a scene file does.
   // Objects in scope (those just built) are found before the rest.
@@ -204,6 +213,7 @@ private:
 
   const SceneLibrary& scenes_;
   Services services_;
+  std::unique_ptr<state::ClassFields> state_;
   World world_;
   Input input_;
   GlobalSettings settings_;

@@ -1,5 +1,8 @@
 #include "platform/format.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +17,13 @@ std::string formatNumber(float value) {
   // %G already drops trailing zeros and uses at least two exponent digits.
   std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(value));
   return buf;
+}
+
+bool parseWhole(std::string_view s, long long lo, long long hi, long long& out) {
+  if (s.empty() || !std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); }))
+    return false;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size() && out >= lo && out <= hi;
 }
 
 std::string quotedExcerpt(std::string_view text, std::size_t shown) {

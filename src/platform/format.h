@@ -15,4 +15,8 @@ std::string formatNumber(float value);
 // file is made.
 std::string quotedExcerpt(std::string_view text, std::size_t shown);
 
+// A whole decimal number from lo to hi, as the command lines take them:
+// digits only, nothing before or after (no sign, no 0x, no spaces).
+bool parseWhole(std::string_view s, long long lo, long long hi, long long& out);
+
 } // namespace velora

@@ -86,8 +86,13 @@ struct HeadlessServices {
   HeadlessAds ads;
   HeadlessPing ping;
   DebugLog log;
+  // Where the engine's diagnostics go; by default into `reported`.
+  Diagnostics diagnostics;
+  std::vector<std::string> reported;
   Services wire(PrefStore& prefs, Random& random) {
-    return Services{&prefs, &audio, &ads, &ads, &ping, &log, &random};
+    Diagnostics report = diagnostics;
+    if (!report) report = [this](const std::string& line) { reported.push_back(line); };
+    return Services{&prefs, &audio, &ads, &ads, &ping, &log, &random, nullptr, std::move(report)};
   }
   // A restart: no ad ready, no echo, nothing sounding; the recorded lines stay.
   void newProcess() {

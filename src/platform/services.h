@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/diagnostics.h"
 #include "platform/handle.h"
 
 namespace velora {
@@ -103,6 +104,8 @@ struct Services {
   Random* random = nullptr;
   // The game's settings; null for the defaults.
   const GameSettings* settings = nullptr;
+  // Where the engine's diagnostics go.
+  Diagnostics diagnostics;
 };
 
 } // namespace velora

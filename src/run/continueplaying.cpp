@@ -16,15 +16,15 @@ const Color kWhitePressed{1, 1, 1, 0.5f};
 
 void continueplaying::start() {
   self().setColor(kWhite);
-  state::continueplaying.needcoins = state::continueplaying.attempts * kPriceStep;
+  state().continueplaying.needcoins = state().continueplaying.attempts * kPriceStep;
   prefs().set(keys::watchad, 0);
 }
 
 void continueplaying::update() {
-  if (prefs().get(keys::coinsA) < state::continueplaying.needcoins)
+  if (prefs().get(keys::coinsA) < state().continueplaying.needcoins)
     paycointext.setText("Not Enough Coins");
   else
-    paycointext.setText("Pay " + formatNumber(state::continueplaying.needcoins) + " coins");
+    paycointext.setText("Pay " + formatNumber(state().continueplaying.needcoins) + " coins");
 }
 
 void continueplaying::onPress() { self().setColor(kWhitePressed); }
@@ -37,15 +37,15 @@ void continueplaying::onRelease() {
 // The price is not recomputed here: the raised one shows on the next final screen.
 void continueplaying::pay() {
   const float wallet = prefs().get(keys::coinsA);
-  if (wallet < state::continueplaying.needcoins) return;
-  state::continueplaying.attempts = state::continueplaying.attempts + 1;
-  paycoins = wallet - state::continueplaying.needcoins;
+  if (wallet < state().continueplaying.needcoins) return;
+  state().continueplaying.attempts = state().continueplaying.attempts + 1;
+  paycoins = wallet - state().continueplaying.needcoins;
   prefs().set(keys::coinsA, paycoins);
   prefs().set(keys::watchad, 1);
   prefs().save();
   // The load is deferred to the next frame, so the reloaded scene starts with the flag set.
   engine().loadScene(engine().sceneIndex());
-  state::score.gamecontinue = true;
+  state().score.gamecontinue = true;
 }
 
 } // namespace velora::run

@@ -9,14 +9,14 @@
 namespace velora::run {
 
 void distance::start() {
-  if (!state::score.gamecontinue) state::score.distance = 0;
+  if (!state().score.gamecontinue) state().score.distance = 0;
 }
 
-void distance::update() { self().setText(formatNumber(std::ceil(state::score.distance)) + "Km"); }
+void distance::update() { self().setText(formatNumber(std::ceil(state().score.distance)) + "Km"); }
 
-void Levelno::update() { self().setText("LevelUp:" + formatNumber(state::wave.wave)); }
+void Levelno::update() { self().setText("LevelUp:" + formatNumber(state().wave.wave)); }
 
-void time::update() { self().setText(formatNumber(state::time.tTime)); }
+void time::update() { self().setText(formatNumber(state().time.tTime)); }
 
 void timescale::start() { engine().setTimeScale(1); }
 

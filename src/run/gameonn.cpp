@@ -9,7 +9,7 @@
 namespace velora::run {
 
 void gameonn::start() {
-  state::gameonn.gameonn = true;
+  state().gameonn.gameonn = true;
   finalscreen.setActive(false);
   menu.setActive(false);
   player.setActive(true);
@@ -23,11 +23,11 @@ void gameonn::start() {
 }
 
 void gameonn::update() {
-  const float s = std::ceil(state::score.score);
-  if (state::gameonn.gamerun) menu.setActive(true);
-  if (!(state::playlife.playlife > 0)) {
-    state::gameonn.gameonn = false;
-    state::gameonn.gamerun = false;
+  const float s = std::ceil(state().score.score);
+  if (state().gameonn.gamerun) menu.setActive(true);
+  if (!(state().playlife.playlife > 0)) {
+    state().gameonn.gameonn = false;
+    state().gameonn.gamerun = false;
     prefs().set(keys::currentscore, s);
     prefs().save();
     timm = timm + 1;
@@ -36,7 +36,7 @@ void gameonn::update() {
       prefs().save();
     }
   }
-  if (state::gameonn.gameonn) return;
+  if (state().gameonn.gameonn) return;
   menu.setActive(false);
   player.setActive(false);
   finalscreen.setActive(true);

@@ -23,7 +23,7 @@ constexpr float kMaxRoll = 90;     // cap of the scenery's roll rate
 void gamestart::openGate() {
   self().setRendererEnabled(false);
   self().setColliderEnabled(false);
-  state::gameonn.gamerun = true;
+  state().gameonn.gamerun = true;
   tex.setActive(false);
 }
 
@@ -44,18 +44,18 @@ void gamestart::start() {
   autotimA = 0;
   autotimB = 0;
   drawOffsets();
-  state::gamestart.vrmode = false;
-  if (state::score.gamecontinue) {
+  state().gamestart.vrmode = false;
+  if (state().score.gamecontinue) {
     // A paid continue: the run goes on at once, at the speed it had.
     openGate();
     return;
   }
   setCourseSpeed(0);
-  state::gameonn.gamerun = false;
+  state().gameonn.gamerun = false;
   self().setRendererEnabled(true);
   self().setColliderEnabled(true);
   tex.setActive(true);
-  state::gamestart.speed = 1;
+  state().gamestart.speed = 1;
 }
 
 void gamestart::onPress() {
@@ -71,17 +71,17 @@ void gamestart::update() {
     autotimA = 0;
     autotimB = 0;
   }
-  if (!state::gameonn.gameonn) {
+  if (!state().gameonn.gameonn) {
     setCourseSpeed(0);
     ani3.setFloat("anispeed", 0);
     ani4.setFloat("anispeed", 0);
     ani5.setFloat("anispeed", 0);
   }
-  if (state::gameonn.gamerun) {
+  if (state().gameonn.gamerun) {
     autotimA = 0;
     autotimB = 0;
-    if (state::power.poweron == 0) {
-      const float speed = state::gamestart.speed;
+    if (state().power.poweron == 0) {
+      const float speed = state().gamestart.speed;
       setCourseSpeed(speed);
       ani3.setFloat("anispeed", speed + D1);
       ani4.setFloat("anispeed", speed + D2);
@@ -92,7 +92,7 @@ void gamestart::update() {
         gameleveltimer = 0;
       }
     }
-    if (state::power.poweron == 1) setCourseSpeed(kBoostSpeed);
+    if (state().power.poweron == 1) setCourseSpeed(kBoostSpeed);
     if (scaleeon) {
       levelup.setActive(true);
       levelup.setLocalScale({4 - tim, 4 - tim, 1});
@@ -105,17 +105,17 @@ void gamestart::update() {
     }
   }
   // Repeats every frame while the flag holds, without touching the timers.
-  if (state::gamestart.vrmode) openGate();
-  if (!state::gameonn.gamerun) {
+  if (state().gamestart.vrmode) openGate();
+  if (!state().gameonn.gamerun) {
     autotimA = autotimA + dt;
     if (autotimA > kAutoOpen) {
       autotimA = 0;
       openGate();
     }
   }
-  if (!state::gameonn.gameonn) {
+  if (!state().gameonn.gameonn) {
     autotimB = autotimB + dt;
-    if (autotimB > (state::playvr.vr ? kReloadVr : kReload)) {
+    if (autotimB > (state().playvr.vr ? kReloadVr : kReload)) {
       engine().loadScene(engine().sceneIndex());
       autotimB = 0;
     }
@@ -125,13 +125,13 @@ void gamestart::update() {
 // The speed factor grows in float steps from 1: after fifteen raises it is
 // 4.0000005, so the sixteenth level-up takes the silent branch.
 void gamestart::levelUp() {
-  state::wave.wave = state::wave.wave + 1;
-  if (state::roll3.rollz < kMaxRoll) state::roll3.rollz = state::roll3.rollz + 5;
-  if (state::gamestart.speed > 4) {
-    state::gamestart.speed = kTopSpeed;
+  state().wave.wave = state().wave.wave + 1;
+  if (state().roll3.rollz < kMaxRoll) state().roll3.rollz = state().roll3.rollz + 5;
+  if (state().gamestart.speed > 4) {
+    state().gamestart.speed = kTopSpeed;
     return;
   }
-  state::gamestart.speed = state::gamestart.speed + kSpeedStep;
+  state().gamestart.speed = state().gamestart.speed + kSpeedStep;
   drawOffsets();
   self().setClip(wavechange.name);
   self().play();
@@ -139,12 +139,12 @@ void gamestart::levelUp() {
 }
 
 void wave::start() {
-  if (!state::score.gamecontinue) {
-    state::wave.wave = 1;
-    state::roll3.rollz = 0;
+  if (!state().score.gamecontinue) {
+    state().wave.wave = 1;
+    state().roll3.rollz = 0;
   }
 }
 
-void wave::update() { self().setText(formatNumber(state::wave.wave)); }
+void wave::update() { self().setText(formatNumber(state().wave.wave)); }
 
 } // namespace velora::run

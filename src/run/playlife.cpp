@@ -18,25 +18,25 @@ constexpr const char* kBeep = "sound/timebomb_beep";
 } // namespace
 
 void playlife::start() {
-  state::playlife.adbattery = false;
+  state().playlife.adbattery = false;
   // A "playernum" outside 0..9 sets nothing: the energy keeps what the last run left.
   const float jet = prefs().get(keys::playernum);
   for (std::size_t n = 0; n < kStartEnergy.size(); ++n) {
     if (jet == static_cast<float>(n)) {
-      state::playlife.playlife = kStartEnergy[n];
+      state().playlife.playlife = kStartEnergy[n];
       startlife = kStartEnergy[n];
     }
   }
 }
 
 void playlife::update() {
-  float& energy = state::playlife.playlife;
+  float& energy = state().playlife.playlife;
   if (indicator) indicator.setActive(energy <= kWarning);
   self().setLocalScale({energy, 1, 1});
-  if (!state::gameonn.gamerun) return;
+  if (!state().gameonn.gamerun) return;
   if (energy > 0) energy = energy - kDrain * deltaTime();
-  if (state::playlife.adbattery) {
-    state::playlife.adbattery = false;
+  if (state().playlife.adbattery) {
+    state().playlife.adbattery = false;
     if (energy < startlife) energy = energy + kBattery;
   }
 }

@@ -5,11 +5,11 @@
 namespace velora::run {
 
 void score::start() {
-  if (!state::score.gamecontinue) {
-    state::score.score = 0;
-    state::score.distance = 0;
+  if (!state().score.gamecontinue) {
+    state().score.score = 0;
+    state().score.distance = 0;
   }
-  state::score.coins = 0;
+  state().score.coins = 0;
 }
 
 } // namespace velora::run

@@ -58,11 +58,11 @@ void bganimate::start() { startpoint = 0; }
 
 void bganimate::update() {
   self().setLocalScale({startpoint, startpoint, startpoint});
-  if (!state::gameonn.gameonn) {
+  if (!state().gameonn.gameonn) {
     if (startpoint < 1) startpoint = startpoint + kGrowth;
     if (startpoint > 1) startpoint = 1;
   }
-  if (state::gameonn.gameonn) startpoint = 0;
+  if (state().gameonn.gameonn) startpoint = 0;
 }
 
 void textureroll::update() {

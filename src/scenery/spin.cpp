@@ -25,9 +25,9 @@ void roll2::update() { self().rotate(dir * deltaTime()); }
 void roll3::start() { rolldir = static_cast<float>(random().range(0, 2)); }
 
 void roll3::update() {
-  if (!state::gameonn.gameonn) return;
-  if (rolldir == 0) self().rotate({0, 0, -state::roll3.rollz * deltaTime()});
-  if (rolldir == 1) self().rotate({0, 0, state::roll3.rollz * deltaTime()});
+  if (!state().gameonn.gameonn) return;
+  if (rolldir == 0) self().rotate({0, 0, -state().roll3.rollz * deltaTime()});
+  if (rolldir == 1) self().rotate({0, 0, state().roll3.rollz * deltaTime()});
 }
 
 void roll4::start() {
@@ -39,15 +39,15 @@ void roll4::start() {
 void rollfan::start() { rollon = static_cast<float>(random().range(0, 10)); }
 
 void rollfan::update() {
-  if (!state::gameonn.gameonn || !(state::wave.wave > kFanFromWave)) return;
+  if (!state().gameonn.gameonn || !(state().wave.wave > kFanFromWave)) return;
   self().rotate({0, 0, roll * deltaTime()});
-  if (spinningFan(rollon)) roll = state::wave.wave * kFanRatePerWave;
+  if (spinningFan(rollon)) roll = state().wave.wave * kFanRatePerWave;
 }
 
 void rollondummy::start() { jspeed = 0; }
 
 void rollondummy::update() {
-  if (!state::gameonn.gamerun) return;
+  if (!state().gameonn.gamerun) return;
   self().rotate({0, 0, jspeed * deltaTime()});
   tim = tim + deltaTime();
   if (tim > kDummyPeriod) {

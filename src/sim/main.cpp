@@ -1,18 +1,20 @@
 // velora-sim: the headless, deterministic runner of scenario files.
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "components.h"
 #include "platform/assets.h"
+#include "platform/format.h"
 #include "platform/registry.h"
-#include "sim/scenario.h"
+#include "sim/files.h"
 #include "state/registry.h"
 
 namespace {
 
 const char* kUsage = "usage: velora-sim FILE...\n"
-                     "       velora-sim [--assets-dir DIR] [--summary] FILE...\n"
+                     "       velora-sim [--assets-dir DIR] [--summary] [--jobs N] FILE...\n"
                      "       velora-sim --list-components\n"
                      "       velora-sim --list-fields\n"
                      "       velora-sim --help | --version\n";
@@ -33,28 +35,46 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   // Options before the files, in any order: --assets-dir DIR (or
   // --assets-dir=DIR), where the game's own scenes and resources are (default:
-  // src/platform/assets.h); --summary.
-  std::string assetsDir;
-  bool summary = false;
+  // src/platform/assets.h); --summary; --jobs N (or --jobs=N).
+  velora::sim::FileRunOptions options;
   bool optionGiven = false;
-  while (!args.empty() &&
-         (args[0] == "--assets-dir" || args[0].rfind("--assets-dir=", 0) == 0 || args[0] == "--summary")) {
-    optionGiven = true;
-    if (args[0] == "--summary") {
-      summary = true;
-      args.erase(args.begin());
-      continue;
-    }
-    if (args[0] == "--assets-dir") {
-      if (args.size() > 1) assetsDir = args[1];
+  // The value of an option that takes one, "--name VALUE" or "--name=VALUE",
+  // taken off the arguments; nothing when the first argument is another.
+  auto valueOf = [&args](const std::string& name) -> std::optional<std::string> {
+    std::string value;
+    if (args[0] == name) {
+      if (args.size() > 1) value = args[1];
+      args.erase(args.begin(), args.begin() + std::min<std::ptrdiff_t>(2, std::ssize(args)));
+    } else if (args[0].rfind(name + "=", 0) == 0) {
+      value = args[0].substr(name.size() + 1);
       args.erase(args.begin());
     } else {
-      assetsDir = args[0].substr(13);
+      return std::nullopt;
     }
-    if (!args.empty()) args.erase(args.begin());
-    if (assetsDir.empty()) {
-      std::cerr << "velora-sim: --assets-dir: expected a directory\n" << kUsage;
-      return 2;
+    return value;
+  };
+  while (!args.empty()) {
+    if (args[0] == "--summary") {
+      optionGiven = true;
+      options.summary = true;
+      args.erase(args.begin());
+    } else if (const auto dir = valueOf("--assets-dir")) {
+      optionGiven = true;
+      options.assetsDir = *dir;
+      if (options.assetsDir.empty()) {
+        std::cerr << "velora-sim: --assets-dir: expected a directory\n" << kUsage;
+        return 2;
+      }
+    } else if (const auto jobs = valueOf("--jobs")) {
+      optionGiven = true;
+      long long n = 0;
+      if (!velora::parseWhole(*jobs, 1, 1024, n)) {
+        std::cerr << "velora-sim: --jobs: expected a whole number from 1 to 1024\n" << kUsage;
+        return 2;
+      }
+      options.jobs = static_cast<int>(n);
+    } else {
+      break;
     }
   }
   if (optionGiven && args.empty()) {
@@ -69,7 +89,9 @@ int main(int argc, char** argv) {
                  "else beside the program (../share/velora when installed).\n"
                  "--summary: after each file, tell in words how its runs of the play scene went\n"
                  "(score, distance, coins, level, how each ended, frames per second); the game's\n"
-                 "debug log is not echoed.\n";
+                 "debug log is not echoed.\n"
+                 "--jobs N: run N files at once, on threads of this process; the output is what\n"
+                 "one at a time gives, file by file in the order given.\n";
     return flushStdout(0);
   }
   if (args.size() == 1 && args[0] == "--version") {
@@ -81,7 +103,7 @@ int main(int argc, char** argv) {
     return flushStdout(0);
   }
   if (args.size() == 1 && args[0] == "--list-fields") {
-    for (const auto& f : velora::state::classFields()) std::cout << f.name << "\n";
+    for (const auto& f : velora::state::classFieldTable()) std::cout << f.name << "\n";
     return flushStdout(0);
   }
   if (args.empty() || (args[0].size() > 1 && args[0][0] == '-' && args[0] != "--")) {
@@ -93,26 +115,12 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
-  const velora::AssetsLookup assets = velora::findAssets(assetsDir);
+  const velora::AssetsLookup assets = velora::findAssets(options.assetsDir);
   if (assets.dir.empty()) {
     std::cerr << "velora-sim: " << assets.error << "\n";
     return 2;
   }
-  int status = 0;
-  for (const std::string& file : args) {
-    if (file == "--") continue;
-    try {
-      velora::sim::Scenario scenario(file, registry, assets.dir);
-      velora::sim::RunLog runs;
-      if (scenario.run({}, summary ? &runs : nullptr) > 0) status = std::max(status, 1);
-      if (summary) runs.write(std::cout, file);
-    } catch (const velora::sim::InvalidScenario& e) {
-      std::cerr << e.what() << "\n";
-      status = 2;
-    } catch (const std::exception& e) {
-      std::cerr << file << ": " << e.what() << "\n";
-      status = 2;
-    }
-  }
-  return flushStdout(status);
+  options.assetsDir = assets.dir;
+  std::erase(args, "--");
+  return flushStdout(velora::sim::runFiles(args, registry, options, std::cout, std::cerr));
 }

@@ -135,7 +135,7 @@ Json readPath(const Path& p, Process& proc) {
           else
             return *v;
         },
-        p.classField->value);
+        p.classField->value(e.state()));
   case Path::Kind::Pref:
     return floatJson(proc.prefs().get(p.name));
   case Path::Kind::Stored: {
@@ -178,7 +178,7 @@ Json readPath(const Path& p, Process& proc) {
 std::string staticType(const Path& p) {
   switch (p.kind) {
   case Path::Kind::ClassField:
-    return std::holds_alternative<bool*>(p.classField->value) ? "bool" : "number";
+    return std::holds_alternative<bool*>(p.classField->type) ? "bool" : "number";
   case Path::Kind::Pref:
   case Path::Kind::Count:
     return "number";
@@ -190,9 +190,9 @@ std::string staticType(const Path& p) {
 void checkWrite(const Path& p, const JsonReader& v, bool stepSet) {
   switch (p.kind) {
   case Path::Kind::ClassField:
-    if (std::holds_alternative<bool*>(p.classField->value))
+    if (std::holds_alternative<bool*>(p.classField->type))
       v.boolean();
-    else if (std::holds_alternative<int*>(p.classField->value))
+    else if (std::holds_alternative<int*>(p.classField->type))
       v.whole();
     else
       v.number();
@@ -230,7 +230,7 @@ void writePath(const Path& p, const Json& v, Process& proc) {
           else
             *f = static_cast<T>(v.get<double>());
         },
-        p.classField->value);
+        p.classField->value(e.state()));
     return;
   case Path::Kind::Pref:
     proc.prefs().set(p.name, static_cast<float>(v.get<double>()));

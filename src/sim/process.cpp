@@ -1,17 +1,14 @@
 #include "sim/process.h"
 
-#include <iostream>
-
-#include "state/fields.h"
-
 namespace velora::sim {
 
 Process::Process(const SceneLibrary& scenes, const std::map<std::string, float>& stored, Random& random,
-                 float physicsStep, std::uint64_t physicsSteps)
+                 float physicsStep, std::uint64_t physicsSteps, std::ostream& err)
     : scenes_(scenes), random_(random), physicsStep_(physicsStep), stepsLeft_(physicsSteps),
       storage_(makeStorage(stored)) {
   // One write a line: the course logs twice a frame.
-  log.setSink([](const std::string& line) { std::cerr << ("log: " + line + "\n"); });
+  log.setSink([&err](const std::string& line) { err << ("log: " + line + "\n"); });
+  diagnostics = [&err](const std::string& line) { err << ("velora: " + line + "\n"); };
 }
 
 Process::~Process() {
@@ -20,7 +17,6 @@ Process::~Process() {
 }
 
 void Process::start() {
-  state::resetClassFields();
   newProcess();
   audio.speaker = viewer_.sound;
   prefs_ = storage_->open([this](const std::string& m) { log.write(m); });

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "autopilot/autopilot.h"
@@ -27,9 +28,10 @@ struct Viewer {
 class Process : public HeadlessServices {
 public:
   // Makes the storage and writes `stored` there before any process starts.
-  // `physicsSteps` bounds the steps of all its processes together.
+  // `physicsSteps` bounds the steps of all its processes together. The debug
+  // log and the engine's diagnostics are echoed to `err`, a line at a time.
   Process(const SceneLibrary& scenes, const std::map<std::string, float>& stored, Random& random,
-          float physicsStep, std::uint64_t physicsSteps);
+          float physicsStep, std::uint64_t physicsSteps, std::ostream& err);
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;

@@ -239,7 +239,8 @@ bool Recording::finish(Engine& engine, std::string& error) {
       continue;
     }
     const state::ClassField* f = state::findClassField(p);
-    if (f && std::holds_alternative<float*>(f->value)) result[p] = number(*std::get<float*>(f->value));
+    if (f && std::holds_alternative<float*>(f->type))
+      result[p] = number(*std::get<float*>(f->value(engine.state())));
   }
   step({{"print", resultPaths()}});
   step({{"expect", result}});

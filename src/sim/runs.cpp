@@ -57,10 +57,10 @@ void RunLog::observe(Engine& engine) {
   gameSeconds_ += engine.deltaTime();
   mostLive_ = std::max(mostLive_, engine.world().objects().size());
 
-  const float energy = state::playlife.playlife;
-  if (closing_ && !state::gameonn.gameonn) close(engine);
+  const float energy = engine.state().playlife.playlife;
+  if (closing_ && !engine.state().gameonn.gameonn) close(engine);
   if (!flying_) {
-    if (!closing_ && state::gameonn.gamerun && state::gameonn.gameonn) begin(engine);
+    if (!closing_ && engine.state().gameonn.gamerun && engine.state().gameonn.gameonn) begin(engine);
     energy_ = energy;
     return;
   }
@@ -72,7 +72,7 @@ void RunLog::observe(Engine& engine) {
   energy_ = energy;
   if (!(energy > 0)) {
     end(engine, drop > kHitDrop ? Ending::Hit : Ending::Fuel);
-  } else if (!state::gameonn.gamerun) {
+  } else if (!engine.state().gameonn.gamerun) {
     end(engine, Ending::Otherwise);
     close(engine);
   }
@@ -97,10 +97,10 @@ void RunLog::end(Engine& engine, Ending ending) {
 
 void RunLog::close(Engine& engine) {
   Run& run = runs_.back();
-  run.score = std::ceil(state::score.score);
-  run.distance = std::ceil(state::score.distance);
-  run.coins = state::score.coins;
-  run.level = state::wave.wave;
+  run.score = std::ceil(engine.state().score.score);
+  run.distance = std::ceil(engine.state().score.distance);
+  run.coins = engine.state().score.coins;
+  run.level = engine.state().wave.wave;
   run.best = engine.prefs().get(keys::score);
   run.peakLive = peakLive_;
   run.peakKiB = peakResidentKiB();

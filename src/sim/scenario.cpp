@@ -126,10 +126,10 @@ void Scenario::parse(const JsonReader& root) {
   });
 }
 
-int Scenario::run(const Viewer& viewer, RunLog* runs) {
+int Scenario::run(std::ostream& out, std::ostream& err, const Viewer& viewer, RunLog* runs) {
   Random random(seed_);
   random.script(std::deque<double>(random_.begin(), random_.end()));
-  Process proc(*scenes_, prefs_, random, physicsStep_, limits_.physicsSteps);
+  Process proc(*scenes_, prefs_, random, physicsStep_, limits_.physicsSteps, err);
   proc.show(viewer);
   // The log, the plays and the ad calls grow with every frame or reload; they
   // are kept only when a step reads them.
@@ -146,7 +146,7 @@ int Scenario::run(const Viewer& viewer, RunLog* runs) {
   InputState input;
   int failures = 0;
   for (std::size_t i = 0; i < steps_.size(); ++i) {
-    StepRun r{proc, input, file_, i + 1, failures};
+    StepRun r{proc, input, file_, i + 1, failures, out, err};
     try {
       steps_[i](r);
     } catch (const StepAllowanceUsed& e) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -42,10 +43,11 @@ public:
            const std::string& assetsDir, const RunLimits& limits = {});
   ~Scenario();
   // Runs it; returns the number of failed expectations. Throws InvalidScenario
-  // for what only running can find (a scripted draw out of range). A viewer
-  // may show the run as it goes. With `runs`, the runs of the play scene are
-  // told to it, and the debug log is not echoed.
-  int run(const Viewer& viewer = {}, RunLog* runs = nullptr);
+  // for what only running can find (a scripted draw out of range). `print`
+  // writes to `out`; failures, the debug log and diagnostics go to `err`. A
+  // viewer may show the run as it goes. With `runs`, the runs of the play
+  // scene are told to it, and the debug log is not echoed.
+  int run(std::ostream& out, std::ostream& err, const Viewer& viewer = {}, RunLog* runs = nullptr);
 
 private:
   void check(const Json& root);

@@ -1,7 +1,6 @@
 #include "sim/verbs.h"
 
 #include <algorithm>
-#include <iostream>
 #include <utility>
 #include <vector>
 
@@ -206,8 +205,8 @@ StepAction call(const StepSource& in) {
     if (Component* comp = e.component(e.world().find(name), type->name))
       op->call(*comp);
     else
-      std::cerr << r.file << ": step " << r.number << ": no live object \"" << name << "\" with a "
-                << type->name << " component; nothing called\n";
+      r.err << r.file << ": step " << r.number << ": no live object \"" << name << "\" with a " << type->name
+            << " component; nothing called\n";
   };
 }
 
@@ -318,8 +317,8 @@ StepAction expect(const StepSource& in) {
       const Json actual = readPath(path, r.process);
       if (holds(expected, actual)) continue;
       ++r.failures;
-      std::cerr << r.file << ": step " << r.number << ": " << path.text << ": expected " << expected.dump()
-                << ", actual " << (actual.is_discarded() ? "null" : actual.dump()) << "\n";
+      r.err << r.file << ": step " << r.number << ": " << path.text << ": expected " << expected.dump()
+            << ", actual " << (actual.is_discarded() ? "null" : actual.dump()) << "\n";
     }
   };
 }
@@ -337,7 +336,7 @@ StepAction print(const StepSource& in) {
       const Json v = readPath(p, r.process);
       line[p.text] = v.is_discarded() ? nlohmann::ordered_json() : nlohmann::ordered_json::parse(v.dump());
     }
-    std::cout << line.dump() << std::endl;
+    r.out << line.dump() << std::endl;
   };
 }
 

@@ -3,6 +3,7 @@
 // further keys its step may have, and how its step is read; reading checks the
 // step and gives back what it does when it runs.
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "platform/input.h"
@@ -36,6 +37,8 @@ struct StepRun {
   const std::string& file;
   std::size_t number; // from 1
   int& failures;      // expectations that did not hold
+  std::ostream& out;  // what `print` writes
+  std::ostream& err;  // failures and notes
 };
 
 using StepAction = std::function<void(StepRun&)>;

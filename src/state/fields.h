@@ -1,10 +1,12 @@
 #pragma once
 // The class-level fields through which the components talk: one struct per
-// component class, with one instance named like the class (state::gameonn.gamerun).
+// component class, gathered in ClassFields as a member named like the class.
+// Each engine owns one (Engine::state(), Component::state()), so a component
+// reads state().gameonn.gamerun, and two engines never share a field.
 //
 // VELORA_CLASS_FIELDS is the only list: each entry is a class and its fields as
-// (type, name, initial value). The structs, class-level initialisation and the
-// table of fields by "CLASS.FIELD" are all made from it.
+// (type, name, initial value). The structs, ClassFields and the table of
+// fields by "CLASS.FIELD" are all made from it.
 
 #define VELORA_CLASS_FIELDS(X)                                                                               \
   /* Run control. */                                                                                         \
@@ -44,26 +46,33 @@
 namespace velora::state {
 
 #define VELORA_STATE_MEMBER(type, name, initial) type name = initial;
-#define VELORA_STATE_VISIT(type, name, initial) visit(#name, name);
+#define VELORA_STATE_VISIT(type, name, initial) visit(#name, &Self::name);
 #define VELORA_STATE_APPLY_MEMBER(field) VELORA_STATE_MEMBER field
 #define VELORA_STATE_APPLY_VISIT(field) VELORA_STATE_VISIT field
 #define VELORA_STATE_CLASS(cls, ...)                                                                         \
   struct cls##_class {                                                                                       \
+    using Self = cls##_class;                                                                                \
     VELORA_FOR_EACH(VELORA_STATE_APPLY_MEMBER, __VA_ARGS__)                                                  \
-    /* visit(name, field) for each field, in declaration order */                                            \
-    template <class F> void forEachField(F&& visit) {                                                        \
+    /* visit(name, pointer to member) for each field, in declaration order */                                \
+    template <class F> static void forEachField(F&& visit) {                                                 \
       VELORA_FOR_EACH(VELORA_STATE_APPLY_VISIT, __VA_ARGS__)                                                 \
     }                                                                                                        \
-  };                                                                                                         \
-  inline cls##_class cls;
+  };
 VELORA_CLASS_FIELDS(VELORA_STATE_CLASS)
 #undef VELORA_STATE_CLASS
+
+// Every class's fields, a member named like the class. A new one holds the
+// initial values: class-level initialisation is making a new one, which each
+// engine does when it starts.
+struct ClassFields {
+#define VELORA_STATE_CLASS_MEMBER(cls, ...) cls##_class cls;
+  VELORA_CLASS_FIELDS(VELORA_STATE_CLASS_MEMBER)
+#undef VELORA_STATE_CLASS_MEMBER
+};
+
 #undef VELORA_STATE_APPLY_VISIT
 #undef VELORA_STATE_APPLY_MEMBER
 #undef VELORA_STATE_VISIT
 #undef VELORA_STATE_MEMBER
-
-// Class-level initialisation: every field back to its initial value.
-void resetClassFields();
 
 } // namespace velora::state

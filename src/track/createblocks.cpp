@@ -33,10 +33,10 @@ void createblocks::start() {
 }
 
 void createblocks::update() {
-  if (!state::gameonn.gameonn) return;
+  if (!state().gameonn.gameonn) return;
   timlim = kTick;
   coinRun();
-  if (!state::gameonn.gamerun) return;
+  if (!state().gameonn.gamerun) return;
   tim = tim + deltaTime();
   if (!(tim > timlim)) return;
   tick();
@@ -86,12 +86,12 @@ void createblocks::spawn(const TemplateRef& t) const { instantiate(t, self().pos
 void createblocks1::start() {
   tim = 0;
   coinson = false;
-  state::createblocks1.obstim = 0;
+  state().createblocks1.obstim = 0;
 }
 
 void createblocks1::update() {
-  if (!state::gameonn.gameonn) return;
-  float& obstim = state::createblocks1.obstim;
+  if (!state().gameonn.gameonn) return;
+  float& obstim = state().createblocks1.obstim;
   obstim = obstim + deltaTime();
   log("obstim: " + formatNumber(obstim));
   if (obstim > kBurstWindow) return;

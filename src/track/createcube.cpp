@@ -17,7 +17,7 @@ constexpr float kCube = 2; // the pick (0..2) that brings a cube
 void createcube::start() { tim = 0; }
 
 void createcube::update() {
-  if (!state::gameonn.gameonn || !state::gameonn.gamerun) return;
+  if (!state().gameonn.gameonn || !state().gameonn.gamerun) return;
   tim = tim + deltaTime();
   if (tim > timlim) {
     objselector = static_cast<float>(random().range(0, 3));
@@ -25,7 +25,7 @@ void createcube::update() {
     tim = 0;
   }
   gameleveltimer = gameleveltimer + deltaTime();
-  log("timlim" + formatNumber(timlim) + "playlife.playlife " + formatNumber(state::playlife.playlife));
+  log("timlim" + formatNumber(timlim) + "playlife.playlife " + formatNumber(state().playlife.playlife));
   if (gameleveltimer > kLevelTime) {
     gameleveltimer = 0;
     changeInterval();

@@ -20,10 +20,10 @@ void HitHandler::obstacleHit(ObjRef other, EnergyStep step, const TemplateRef& c
   instantiate(cubee, self().position(), self().rotation());
   destroy(self());
   self().setRendererEnabled(false);
-  state::score.gamecontinue = false;
-  if (!(state::playlife.playlife > 0)) return;
+  state().score.gamecontinue = false;
+  if (!(state().playlife.playlife > 0)) return;
   takeEnergy(step);
-  state::camshake.camshake = true;
+  state().camshake.camshake = true;
   creditWallet();
   instantiate(fire, self().position(), self().rotation());
 }
@@ -36,12 +36,12 @@ void HitHandler::passStep(ObjRef other, const SoundClip& onpass) {
 }
 
 void HitHandler::takeEnergy(EnergyStep step) const {
-  float& energy = state::playlife.playlife;
+  float& energy = state().playlife.playlife;
   energy = step == EnergyStep::ToZero ? 0.0f : energy - kHit; // no lower bound
 }
 
 void HitHandler::creditWallet() const {
-  prefs().set(keys::coinsA, prefs().get(keys::coinsA) + state::score.coins);
+  prefs().set(keys::coinsA, prefs().get(keys::coinsA) + state().score.coins);
   prefs().save();
 }
 
@@ -68,9 +68,9 @@ void destrowa::onContact(ObjRef other) { obstacleHit(other, EnergyStep::Minus, c
 void destroyplayer::onContact(ObjRef other) { obstacleHit(other, EnergyStep::Minus, cubee, fire); }
 
 void playerhit::onContact(ObjRef other) {
-  if (other.tag() != names::obstacle || !(state::playlife.playlife > 0)) return;
+  if (other.tag() != names::obstacle || !(state().playlife.playlife > 0)) return;
   takeEnergy(EnergyStep::ToZero);
-  state::camshake.camshake = true;
+  state().camshake.camshake = true;
   creditWallet();
   instantiate(fire, self().position(), self().rotation());
 }

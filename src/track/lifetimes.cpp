@@ -28,7 +28,7 @@ void destroywall1::onContact(ObjRef other) { quickPass(other, onpass); }
 
 void resetblock::onContact(ObjRef other) {
   if (other.name() != names::player) return;
-  state::createblocks1.obstim = 0;
+  state().createblocks1.obstim = 0;
   ani.setBool("move", true);
 }
 

@@ -14,7 +14,7 @@ constexpr float kAfterPass = 3.0f;
 } // namespace
 
 void random_pos::update() {
-  if (!state::gameonn.gamerun) return;
+  if (!state().gameonn.gamerun) return;
   tim = tim + deltaTime();
   if (!(tim > kJump)) return;
   tim = 0;

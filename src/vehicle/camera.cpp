@@ -23,16 +23,16 @@ void camfollow::update() {
 
 void camshake::start() {
   tim = 0;
-  state::camshake.camshake = false;
+  state().camshake.camshake = false;
 }
 
 void camshake::update() {
-  if (!state::camshake.camshake) return;
+  if (!state().camshake.camshake) return;
   animator.setBool(kShakeParam, true);
   tim = tim + deltaTime();
   if (tim > kShakeTime) {
     tim = 0;
-    state::camshake.camshake = false;
+    state().camshake.camshake = false;
     animator.setBool(kShakeParam, false);
   }
 }
@@ -42,7 +42,7 @@ void lookat::update() {
   if (lookk) self().lookAt(lookk.position());
 }
 
-void selectcam::start() { state::gameonn.cammode = prefs().get(keys::cammode); }
+void selectcam::start() { state().gameonn.cammode = prefs().get(keys::cammode); }
 
 // The colour follows the stored key, not the class-level field.
 void selectcam::update() {
@@ -52,7 +52,7 @@ void selectcam::update() {
 }
 
 void selectcam::onRelease() {
-  float& view = state::gameonn.cammode;
+  float& view = state().gameonn.cammode;
   if (view == kViewA)
     view = kViewB;
   else if (view == kViewB)

@@ -15,13 +15,13 @@ constexpr float kForce = 200;        // per pixel of motion, per second
 constexpr float kTorque = -10;       // per pixel of horizontal motion, per second
 } // namespace
 
-void playercontrolA::start() { state::rollonpress.joycontrol = prefs().get(keys::controls); }
+void playercontrolA::start() { state().rollonpress.joycontrol = prefs().get(keys::controls); }
 
 void playercontrolA::select() {
   self().setClip(sound.name);
   self().play();
-  state::rollonpress.joycontrol = num;
-  prefs().set(keys::controls, state::rollonpress.joycontrol);
+  state().rollonpress.joycontrol = num;
+  prefs().set(keys::controls, state().rollonpress.joycontrol);
   prefs().save();
 }
 
@@ -34,7 +34,7 @@ void playercontrolA::onRelease() { engine().loadScene(lev); }
 void playercontrolA::update() {
   if (input().remoteDown()) select();
   if (input().remoteUp()) engine().loadScene(lev);
-  self().setColor(state::rollonpress.joycontrol == num ? kSelected : kUnselected);
+  self().setColor(state().rollonpress.joycontrol == num ? kSelected : kUnselected);
 }
 
 void movetowardtouch::update() {

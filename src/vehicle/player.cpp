@@ -11,7 +11,8 @@ constexpr const char* kCam = "Cam";
 void Player::fixedUpdate() {
   followCam();
   // Inside a physics step the frame time is the step's length.
-  if (state::gameonn.gamerun) self().translate({0, 0, state::Player.player_speed * deltaTime()}, Space::Self);
+  if (state().gameonn.gamerun)
+    self().translate({0, 0, state().Player.player_speed * deltaTime()}, Space::Self);
 }
 
 // Three writes of the whole Euler triple, each reading the jet's angles back

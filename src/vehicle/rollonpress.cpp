@@ -20,7 +20,7 @@ void rollonpress::roll(float degrees) const { self().rotate({0, 0, degrees}, Spa
 void rollonpress::start() { turnspeed = 0; }
 
 void rollonpress::update() {
-  if (!state::gameonn.gamerun) return;
+  if (!state().gameonn.gamerun) return;
   self().setAngularDrag(kAngularDrag);
   const float a = input().acceleration().x;
   screenwidth = static_cast<float>(input().screenWidth() / 2);
@@ -28,14 +28,14 @@ void rollonpress::update() {
   steering::decay(turnspeed);
 
   const float dt = deltaTime();
-  const float control = state::rollonpress.joycontrol;
+  const float control = state().rollonpress.joycontrol;
   if (control == method::kRemote) {
-    if (state::gameonn.newconlt == method::kAccelerometer) {
+    if (state().gameonn.newconlt == method::kAccelerometer) {
       roll(kTiltRoll * a);
       turnspeed = dt * a * steering::kTiltYaw;
       engine().settings().cursorVisible = true;
     }
-    if (state::gameonn.newconlt == method::kPointerAxis) pointerAxis();
+    if (state().gameonn.newconlt == method::kPointerAxis) pointerAxis();
     if (input().key(Key::LeftArrow)) {
       roll(kRollRate * dt);
       steering::yawLeft(turnspeed, kYawCap);

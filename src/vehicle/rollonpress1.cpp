@@ -29,21 +29,21 @@ void rollonpress1::start() { turnspeed = 0; }
 
 void rollonpress1::update() {
   clampHeight();
-  if (!state::gameonn.gamerun) return;
+  if (!state().gameonn.gamerun) return;
   const float a = input().acceleration().x;
   screenwidth = static_cast<float>(input().screenWidth() / 2);
   jet.setLocalEulerAngles({0, turnspeed, 0});
   steering::decay(turnspeed);
 
   const float dt = deltaTime();
-  const float control = state::rollonpress1.joycontrol;
+  const float control = state().rollonpress1.joycontrol;
   if (control == method::kRemote) {
-    if (state::gameonn.newconlt == method::kAccelerometer) {
+    if (state().gameonn.newconlt == method::kAccelerometer) {
       slide(kTiltSlide * a);
       turnspeed = dt * a * steering::kTiltYaw;
       engine().settings().cursorVisible = true;
     }
-    if (state::gameonn.newconlt == method::kPointerAxis) pointerAxis();
+    if (state().gameonn.newconlt == method::kPointerAxis) pointerAxis();
     if (input().key(Key::LeftArrow)) {
       slide(-kSlideStep * kRate * dt);
       steering::yawLeft(turnspeed, kYawCap);

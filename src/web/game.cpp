@@ -5,7 +5,6 @@
 #include <emscripten/emscripten.h>
 
 #include "desktop/synth.h"
-#include "state/fields.h"
 #include "web/idb_backend.h"
 
 namespace velora::web {
@@ -46,10 +45,9 @@ WebGame::WebGame(Page& page, const SceneLibrary& scenes, const WebOptions& optio
   prefs_ = std::make_unique<PrefStore>(std::make_unique<IndexedDbBackend>(),
                                                [this](const std::string& m) { log_.write(m); });
   if (options.audio) audio_ = std::make_unique<WebAudio>(mixer_);
-  // Class-level initialisation, once per page load, before the first scene.
-  state::resetClassFields();
-  engine_ = std::make_unique<Engine>(scenes,
-                                     Services{prefs_.get(), &mixer_, &ads_, &ads_, &ping_, &log_, &random_});
+  engine_ = std::make_unique<Engine>(
+      scenes, Services{prefs_.get(), &mixer_, &ads_, &ads_, &ping_, &log_, &random_, nullptr,
+                       [](const std::string& m) { std::cerr << "velora: " + m + "\n"; }});
 }
 
 WebGame::~WebGame() { engine_.reset(); }

@@ -45,7 +45,7 @@ std::string probe(Engine& e, const Page& page, const std::string& what) {
   const std::string field = "field:", component = "component:";
   if (what.starts_with(field)) {
     if (const state::ClassField* f = state::findClassField(what.substr(field.size())))
-      std::visit([&](auto* v) { j["field"] = *v; }, f->value);
+      std::visit([&](auto* v) { j["field"] = *v; }, f->value(e.state()));
   } else if (what.starts_with(component)) {
     const std::string type = what.substr(component.size());
     for (ObjectId id : e.world().objects())

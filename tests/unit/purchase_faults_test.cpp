@@ -54,14 +54,13 @@ struct Hangar {
   Random random;
   std::unique_ptr<Engine> engine;
   Hangar(const GameScenes& game, PrefStore& prefs) {
-    state::resetClassFields();
     engine = std::make_unique<Engine>(*game.scenes, services.wire(prefs, random));
     engine->loadScene("hangar");
     engine->frame(kFrame);
   }
   // Shows the jet, then presses BUY.
   void buy(int jet) {
-    state::selectplayer1.playernummain = static_cast<float>(jet);
+    engine->state().selectplayer1.playernummain = static_cast<float>(jet);
     engine->frame(kFrame);
     engine->pressObject(engine->world().find("shop"));
     engine->frame(kFrame);

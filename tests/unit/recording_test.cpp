@@ -30,7 +30,6 @@ protected:
     registerGameComponents(registry);
     scenes = std::make_unique<SceneLibrary>(registry);
     scenes->addScene("plain", scene, "test");
-    state::resetClassFields();
     engine = rig.makeEngine(*scenes);
     engine->physicsStep = 1.0f / 60.0f;
     std::string templ = (fs::temp_directory_path() / "velora-recording-XXXXXX").string();
@@ -114,7 +113,7 @@ TEST_F(RecordingTest, EachFrameGivesWhatChangedBeforeItThenTheFrame) {
     {"expect": {"score.score": 0.0, "score.distance": 0.0, "score.coins": 0.0, "scene": "plain"}}
   ])"));
   sim::Scenario scenario(path, registry, VELORA_ASSETS_DIR);
-  EXPECT_EQ(scenario.run(), 0);
+  EXPECT_EQ(scenario.run(std::cout, std::cerr), 0);
 }
 
 TEST_F(RecordingTest, AFileThatCannotBeWrittenIsNamedAndLeavesNothingBehind) {

@@ -65,7 +65,7 @@ TEST_F(Focus, ArrowsMoveTheHighlightAndEnterPressesIt) {
   // In the hangar the arrows still step the jets; the highlight goes along.
   // (Jet 0 is owned: the buy button takes no press.)
   tap(SDL_SCANCODE_RIGHT);
-  EXPECT_EQ(state::selectplayer1.playernummain, 1.0f);
+  EXPECT_EQ(engine().state().selectplayer1.playernummain, 1.0f);
   EXPECT_EQ(focused(), "next");
   tap(SDL_SCANCODE_DOWN);
   EXPECT_EQ(focused(), "hangarfly");
@@ -73,7 +73,7 @@ TEST_F(Focus, ArrowsMoveTheHighlightAndEnterPressesIt) {
   // button steps back to jet 0, which is owned: the button takes no press,
   // and the highlight moves on to the nearest one; the next arrow reaches BACK.
   tap(SDL_SCANCODE_LEFT);
-  EXPECT_EQ(state::selectplayer1.playernummain, 0.0f);
+  EXPECT_EQ(engine().state().selectplayer1.playernummain, 0.0f);
   EXPECT_EQ(focused(), "hangarfly");
   tap(SDL_SCANCODE_LEFT);
   EXPECT_EQ(focused(), "hangarback");
@@ -112,7 +112,7 @@ TEST_F(Focus, PadAIsTheRemoteButtonUntilAButtonIsHighlighted) {
   tap(SDL_SCANCODE_UP);
   pad(SDL_CONTROLLER_BUTTON_A, true); // now A presses the gate
   EXPECT_FALSE(engine().input().remote());
-  EXPECT_TRUE(state::gameonn.gamerun);
+  EXPECT_TRUE(engine().state().gameonn.gamerun);
   pad(SDL_CONTROLLER_BUTTON_A, false);
   EXPECT_EQ(focused(), ""); // nothing is left to highlight during the run
 }
@@ -126,7 +126,7 @@ TEST_F(Focus, EnterOpensTheGateAndAClickHidesTheHighlight) {
   mouseButton(false, {5, 5});
   step();
   EXPECT_EQ(focused(), "");
-  EXPECT_FALSE(state::gameonn.gamerun);
+  EXPECT_FALSE(engine().state().gameonn.gamerun);
   tap(SDL_SCANCODE_LEFT);
   tap(SDL_SCANCODE_UP);
   EXPECT_EQ(focused(), "controltouch");
@@ -134,11 +134,11 @@ TEST_F(Focus, EnterOpensTheGateAndAClickHidesTheHighlight) {
   EXPECT_EQ(focused(), "controltilt");
   tap(SDL_SCANCODE_RETURN); // selects the method; its release reloads the scene
   step();
-  EXPECT_EQ(state::rollonpress.joycontrol, 0.0f);
+  EXPECT_EQ(engine().state().rollonpress.joycontrol, 0.0f);
   EXPECT_EQ(focused(), "");
   tap(SDL_SCANCODE_DOWN);
   tap(SDL_SCANCODE_RETURN);
-  EXPECT_TRUE(state::gameonn.gamerun);
+  EXPECT_TRUE(engine().state().gameonn.gamerun);
 }
 
 } // namespace

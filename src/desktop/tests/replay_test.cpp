@@ -49,7 +49,7 @@ struct Recorded : DesktopTest {
       if (p == "scene")
         r[p] = game->engine().sceneName();
       else
-        r[p] = floatJson(*std::get<float*>(state::findClassField(p)->value));
+        r[p] = floatJson(*std::get<float*>(state::findClassField(p)->value(game->engine().state())));
     }
     return r;
   }
@@ -111,7 +111,7 @@ TEST_F(Recorded, APlayedRunPlaysBackToTheSameScoreDistanceAndCoins) {
     EXPECT_TRUE(verbs.count(v)) << v;
 
   sim::Scenario scenario(path, registry, VELORA_ASSETS_DIR);
-  EXPECT_EQ(scenario.run(), 0) << "velora-sim reaches " << reached.dump();
+  EXPECT_EQ(scenario.run(std::cout, std::cerr), 0) << "velora-sim reaches " << reached.dump();
   ReplayOptions quick;
   quick.audio = false;
   quick.paced = false;
