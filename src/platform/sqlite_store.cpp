@@ -122,13 +122,6 @@ std::string homeDir() {
 // The companions SQLite keeps next to a database; they belong to it.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
-std::string kindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "a device";
-}
-
 // Why the entry at `path` (looked at without following a link) cannot be a
 // store file; empty when it can, or when there is none.
 std::string unusableEntry(const std::string& path, bool companion) {
@@ -140,7 +133,7 @@ std::string unusableEntry(const std::string& path, bool companion) {
     std::string target = fs::read_symlink(path, ec).string();
     return what + "a symbolic link (to " + (ec ? "?" : target) + "), which the store does not follow";
   }
-  if (!S_ISREG(st.st_mode)) return what + kindOf(st.st_mode) + ", not a file";
+  if (!S_ISREG(st.st_mode)) return what + entryKind(st.st_mode) + ", not a file";
   // SQLite takes a 1-byte file for an empty one (a workaround of its own for
   // one file system) and would write over it.
   if (!companion && st.st_size == 1) return "not an SQLite database (the file is 1 byte long)";

@@ -14,7 +14,7 @@ namespace {
 // Calls veloraStore[method](argument) and gives its answer as JSON text,
 // malloc'd (the caller frees it); "null" when the page has no store.
 EM_JS(char*, storeCall, (const char* method, const char* argument), {
-  var store = typeof veloraStore == = "undefined" ? null : veloraStore;
+  var store = globalThis.veloraStore;
   var text = store ? store[UTF8ToString(method)](UTF8ToString(argument)) : "null";
   var n = lengthBytesUTF8(text) + 1;
   var p = _malloc(n);
