@@ -48,7 +48,8 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
     prefs_ = std::make_unique<MemoryPrefStore>(memory_);
   } else {
     DebugSink report = [this](const std::string& m) { log_.write(m); };
-    prefs_ = SqlitePrefStore::open(storePath(defaultDataDir(options.dataDir, report)), report);
+    const std::string dir = options.dataDir.empty() ? defaultDataDir({}, report) : options.dataDir;
+    prefs_ = SqlitePrefStore::open(storePath(dir), report);
   }
   mixer_ = std::make_unique<Mixer>();
   applyVolumes();
@@ -122,8 +123,9 @@ bool sideBySide(const Engine& engine, bool always) { return always || engine.sce
 
 bool Game::stereo() const { return sideBySide(*engine_, options_.stereo); }
 
-void Game::shutdown() {
-  if (!prefs_->save()) std::cerr << "velora: the preferences could not be saved\n";
+bool Game::shutdown() {
+  const bool saved = prefs_->close();
+  if (!saved) std::cerr << "velora: the last save failed: the player's latest changes are not kept\n";
   std::string error;
   if (!options_.settingsFile.empty() && settings_ != saved_) {
     if (writePlayerSettings(options_.settingsFile, saved_, settings_, error))
@@ -131,6 +133,7 @@ void Game::shutdown() {
     else
       std::cerr << "velora: the settings could not be kept: " << error << "\n";
   }
+  return saved;
 }
 
 void Game::applyVolumes() {

@@ -72,8 +72,8 @@ public:
   void step(float dt);
   void present() { window_.swap(); }
   bool quitRequested() const { return quit_ || engine_->settings().quit; }
-  // Saves the preferences (a clean quit).
-  void shutdown();
+  // Saves the preferences (a clean quit); false when the last save failed.
+  bool shutdown();
 
   Engine& engine() { return *engine_; }
   Renderer& renderer() { return renderer_; }

@@ -12,6 +12,7 @@
 
 #include "components.h"
 #include "desktop/game.h"
+#include "desktop/instance_lock.h"
 #include "desktop/player_settings.h"
 #include "desktop/replay.h"
 #include "desktop/screenshot.h"
@@ -21,6 +22,7 @@
 #include "platform/format.h"
 #include "platform/registry.h"
 #include "platform/settings.h"
+#include "platform/sqlite_store.h"
 
 namespace {
 
@@ -150,13 +152,21 @@ int run(const Options& o, Clock::time_point launched) {
     settings = desktop::readPlayerSettings(settingsFile, problems);
     for (const std::string& p : problems) std::cerr << "velora: " << p << "\n";
   }
+  // One game per data directory, before the window opens and the store is read.
+  desktop::InstanceLock lock;
+  const std::string dataDir = defaultDataDir(o.dataDir);
+  std::string error, note;
+  if (!lock.take(dataDir, error, note)) {
+    std::cerr << "velora: " << error << "\n";
+    return 1;
+  }
+  if (!note.empty()) std::cerr << "velora: " << note << "\n";
   desktop::Window window;
   desktop::WindowOptions wo;
   wo.size = o.sizeGiven || counted ? o.size : settings.windowSize;
   wo.fullscreen = o.fullscreen || (settings.fullscreen && !o.windowed);
   wo.vsync = !o.noVsync && !counted;
   wo.offscreen = counted;
-  std::string error;
   if (!window.open(wo, error)) {
     std::cerr << "velora: " << error << "\n";
     if (window.offscreenOnly()) std::cerr << noDisplay(assets.dir);
@@ -164,7 +174,7 @@ int run(const Options& o, Clock::time_point launched) {
   }
 
   desktop::GameOptions go;
-  go.dataDir = o.dataDir;
+  go.dataDir = dataDir;
   go.seed =
       o.seed >= 0 ? static_cast<std::uint32_t>(o.seed) : static_cast<std::uint32_t>(std::random_device{}());
   go.stereo = o.stereo;
@@ -223,7 +233,7 @@ int run(const Options& o, Clock::time_point launched) {
     std::cerr << "velora: --record: " << error << "\n";
     code = 1;
   }
-  game.shutdown();
+  if (!game.shutdown()) code = 1;
   return code;
 }
 
@@ -289,6 +299,12 @@ int main(int argc, char** argv) {
   if (o.windowed && o.fullscreen) {
     std::cerr << "velora: --windowed and --fullscreen exclude each other\n";
     return 2;
+  }
+  if (!o.record.empty()) {
+    if (const std::string why = velora::sim::Recording::refuses(o.record); !why.empty()) {
+      std::cerr << "velora: --record: " << why << "\n";
+      return 2;
+    }
   }
   if (!o.replay.empty() && (!o.record.empty() || !o.scene.empty() || o.seed >= 0)) {
     std::cerr << "velora: --replay takes the start scene, the seed and the inputs from its file: not with "

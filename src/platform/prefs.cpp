@@ -180,7 +180,7 @@ void PrefStore::lose(std::uint64_t batch, const std::string& problem) {
   attach();
 }
 
-void PrefStore::close() {
+bool PrefStore::close() {
   for (const SettledBatch& s : backend_->settled()) settle(s);
   if (state_ == Storage::Unread || state_ == Storage::Stale) attach();
   if (state_ == Storage::Read) begin(true);
@@ -198,6 +198,7 @@ void PrefStore::close() {
   }
   if (lost > 0) report(std::to_string(lost) + " changed preference(s) could not be saved and are lost");
   backend_->release();
+  return lost == 0;
 }
 
 void PrefStore::revert(const std::string& key) {

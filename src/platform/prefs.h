@@ -108,8 +108,9 @@ public:
   std::map<std::string, float> values() const { return values_; }
 
   // Saves, waiting for another writer if need be, and lets go of storage; the
-  // store stays usable. What could not be saved is reported.
-  void close();
+  // store stays usable. What could not be saved is reported, and the game
+  // goes back to what storage holds; false then.
+  bool close();
   // Drops the changes not on storage, as a crash would, and lets go of it.
   void abandon();
 

@@ -438,7 +438,7 @@ PrefRead SqliteBackend::read() {
 Commit SqliteBackend::checkSameFile(std::string& problem) const {
   struct stat st;
   if (::lstat(path_.c_str(), &st) != 0) {
-    if (errno != ENOENT) {
+    if (errno != ENOENT && errno != ENOTDIR) {
       problem = std::string("cannot be looked at: ") + std::strerror(errno);
       return Commit::Failed;
     }

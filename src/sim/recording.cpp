@@ -7,10 +7,12 @@
 #include <variant>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/fields.h"
 #include "platform/prefs.h"
+#include "platform/safe_files.h"
 #include "platform/services.h"
 #include "state/registry.h"
 
@@ -69,15 +71,28 @@ float Recording::finite(float v) {
   return v > 0 ? std::numeric_limits<float>::max() : std::numeric_limits<float>::lowest();
 }
 
+std::string Recording::refuses(const std::string& path) {
+  std::string error;
+  const std::string target = resolveLinks(path, error);
+  if (target.empty()) return error;
+  struct stat st;
+  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return path + ": is " + entryKind(st.st_mode) + ", not a file; a recording goes to a file";
+  return {};
+}
+
 bool Recording::open(const std::string& path, const RecordingStart& start, std::string& error) {
   if (!path_.empty()) {
     error = path + ": a recording is made once";
     return false;
   }
+  error = refuses(path);
+  if (!error.empty()) return false;
   path_ = path;
+  target_ = resolveLinks(path, error);
   // Beside the target, so that the rename is atomic; a name of this process's
   // own, never an existing file or link.
-  temp_ = path + "." + std::to_string(::getpid()) + ".part";
+  temp_ = target_ + "." + std::to_string(::getpid()) + ".part";
   const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) {
     error = cannotWrite(path, errno);
@@ -255,9 +270,9 @@ bool Recording::finish(Engine& engine, std::string& error) {
     abandon();
     return false;
   }
-  if (std::rename(temp_.c_str(), path_.c_str()) != 0) {
-    error = cannotWrite(path_, errno);
-    abandon();
+  if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
+    error = cannotWrite(path_, errno) + "; the recording is kept at " + temp_;
+    temp_.clear();
     return false;
   }
   temp_.clear();
