@@ -1,7 +1,8 @@
-// Velora's page: reads the player's stored preferences (store.js), then
-// starts the game (velora.js, which fetches velora.wasm and velora.data). The
-// first tap or key asks for full screen and for the motion sensors (phones
-// ask the player), and lets sound start.
+// Velora's page: once this tab holds the game (tab_lock.js), reads the
+// player's stored preferences (store.js), then starts the game (velora.js,
+// which fetches velora.wasm and velora.data). The first tap or key asks for
+// full screen and for the motion sensors (phones ask the player), and lets
+// sound start. The game saves when the page is hidden or goes away.
 "use strict";
 (function () {
   var status = document.getElementById("status");
@@ -16,8 +17,41 @@
     veloraFirstFrame: function () {
       window.veloraFirstFrameAt = performance.now();
       status.hidden = true;
+      veloraTab.onHandOver(handOver);
     },
   });
+
+  // Another tab plays: say so, and offer to play here. Gives what takes the
+  // offer away once this tab plays.
+  function offer(takeOver) {
+    Module.veloraMessage("Velora is open in another tab.");
+    var button = document.createElement("button");
+    button.id = "take-over";
+    button.textContent = "Play here";
+    button.onclick = function () {
+      button.remove();
+      Module.veloraMessage("Velora is saving in the other tab...");
+      takeOver();
+    };
+    document.body.appendChild(button);
+    return function () {
+      button.remove();
+      Module.veloraMessage("Loading Velora...");
+    };
+  }
+
+  // Another tab takes over: save and stop, and let go once storage has
+  // confirmed the last save (a save that failed is tried again, twice).
+  function handOver(release) {
+    var tries = 3;
+    (function flush() {
+      if (Module._velora_hand_over() === 0 || --tries === 0) {
+        Module.veloraMessage("Velora is playing in another tab now. Reload this page to play here.");
+        return release();
+      }
+      veloraStore.whenIdle(flush);
+    })();
+  }
 
   function start() {
     var script = document.createElement("script");
@@ -44,5 +78,8 @@
     window.addEventListener(type, gesture, { capture: true, passive: true });
   });
 
-  veloraStore.open(start);
+  // A reload or a closed tab may not wait for the frame after a purchase.
+  window.addEventListener("pagehide", function () { if (Module._velora_save) Module._velora_save(); });
+
+  veloraTab.take(function () { veloraStore.open(start); }, offer);
 })();

@@ -6,84 +6,14 @@
 // printed, not held to a time.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { mkdirSync, readFileSync, statSync } from "node:fs";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
+import { readFileSync, statSync } from "node:fs";
+import { join } from "node:path";
 import { gzipSync } from "node:zlib";
-import { chromium } from "playwright-core";
 import { decodePng } from "./png.mjs";
-import { serve } from "./serve.mjs";
+import { browser, click, frames, goto, launch, open, pageDir, pref, probe, putRecords, shots, stop } from "./driver.mjs";
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
-const pageDir = process.env.VELORA_PAGE ?? join(root, "build-web/velora");
-const shots = join(root, "build-web/test-shots");
-let server, browser, base;
-
-// The chromium on PATH (or $CHROMIUM); never a browser of the test tool's own.
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ["chromium", "chromium-browser"]) {
-    try {
-      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
-    } catch {}
-  }
-  throw new Error("no chromium on PATH (scripts/install-deps.sh --web installs Debian's)");
-}
-
-before(async () => {
-  mkdirSync(shots, { recursive: true });
-  server = await serve(pageDir);
-  base = `http://127.0.0.1:${server.address().port}/`;
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    args: ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-quic",
-      "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"],
-  });
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-async function open(query, options = {}) {
-  const context = await browser.newContext({ viewport: { width: 960, height: 540 }, ...options });
-  const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  page.errors = errors;
-  await goto(page, query);
-  return page;
-}
-
-async function goto(page, query) {
-  await page.goto(base + query);
-  await page.waitForFunction(() => window.veloraFirstFrameAt !== undefined, null, { timeout: 0 });
-}
-
-const probe = (page, what = "") =>
-  page.evaluate((w) => JSON.parse(Module.ccall("velora_probe", "string", ["string"], [w])), what);
-const pref = (page, key) => page.evaluate((k) => Module.ccall("velora_pref", "number", ["string"], [k]), key);
-
-// Waits until the game has run `n` more frames.
-async function frames(page, n) {
-  const from = (await probe(page)).frames;
-  await page.waitForFunction(
-    ([from, n]) => JSON.parse(Module.ccall("velora_probe", "string", ["string"], [""])).frames >= from + n,
-    [from, n], { timeout: 0, polling: 16 });
-}
-
-// Presses an object's 3D button with the mouse, held for a few frames.
-async function click(page, name) {
-  const { object } = await probe(page, name);
-  assert.ok(object.exists && object.active, `${name} is there to press`);
-  await page.mouse.move(object.page[0], object.page[1]);
-  await page.mouse.down();
-  await frames(page, 3);
-  await page.mouse.up();
-  await frames(page, 3);
-}
+before(launch);
+after(stop);
 
 // A vector of the x-y plane turned by `degrees` counter-clockwise.
 function turn([x, y], degrees) {
@@ -277,12 +207,7 @@ test("the page hidden is the application pause: a run pauses", async () => {
 test("a purchase in the hangar survives a reload", async () => {
   const page = await open("?scene=hangar&mute=1");
   // A wallet, as an earlier session of the game would have stored it.
-  await page.evaluate(() => new Promise((done, fail) => {
-    const tx = Module.veloraDb.transaction("prefs", "readwrite");
-    tx.objectStore("prefs").put(20000, "coinsA");
-    tx.oncomplete = done;
-    tx.onerror = () => fail(tx.error);
-  }));
+  await putRecords(page, { coinsA: 20000 });
   await goto(page, "?scene=hangar&mute=1");
   await frames(page, 3);
   assert.equal(await pref(page, "coinsA"), 20000);
@@ -296,7 +221,7 @@ test("a purchase in the hangar survives a reload", async () => {
   assert.ok(wallet < 20000, `the jet was paid for (${wallet} left)`);
   await page.screenshot({ path: join(shots, "hangar-bought.png") });
   // The save's transaction commits on its own; reload once the browser has it.
-  await page.waitForFunction(() => Module.veloraStored.plain1 === 1, null, { timeout: 0 });
+  await page.waitForFunction(() => veloraStore.stored("plain1") === "1", null, { timeout: 0 });
 
   await goto(page, "?scene=hangar&mute=1");
   await frames(page, 3);
@@ -309,7 +234,7 @@ test("a purchase in the hangar survives a reload", async () => {
 test("the compressed download is under 4 MB", () => {
   let total = 0;
   const sizes = [];
-  for (const file of ["index.html", "store.js", "page.js", "velora.js", "velora.wasm", "velora.data"]) {
+  for (const file of ["index.html", "tab_lock.js", "store.js", "page.js", "velora.js", "velora.wasm", "velora.data"]) {
     const gz = gzipSync(readFileSync(join(pageDir, file)), { level: 9 }).length;
     sizes.push(`${file} ${(statSync(join(pageDir, file)).size / 1024).toFixed(0)} KiB (${(gz / 1024).toFixed(0)} gzip)`);
     total += gz;
