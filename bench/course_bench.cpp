@@ -67,7 +67,7 @@ int main() {
   HeadlessServices services;
   services.log.keepLines(false); // as in the game: lines go to the sink only
   Random random(7);
-  Engine engine(scenes, services.wire(prefs, random));
+  Engine engine(EngineDescription{.scenes = scenes, .services = services.wire(prefs, random)});
   engine.loadScene("Course");
 
   constexpr float kFrame = 1.0f / 60.0f;

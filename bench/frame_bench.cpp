@@ -54,7 +54,7 @@ void BM_Frame2000(benchmark::State& state) {
   MemoryPrefStore prefs(storage);
   HeadlessServices services;
   Random random;
-  Engine engine(scenes, services.wire(prefs, random));
+  Engine engine(EngineDescription{.scenes = scenes, .services = services.wire(prefs, random)});
   engine.loadScene("Bench");
   // 1/50 s frames: one physics step each.
   for (int i = 0; i < 10; ++i) engine.frame(0.02f);

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   services.audio.keepPlays = false;
   Random random(1);
   auto prefs = SqlitePrefStore::open(storePath(dir), {});
-  Engine engine(scenes, services.wire(*prefs, random));
+  Engine engine(EngineDescription{.scenes = scenes, .services = services.wire(*prefs, random)});
   engine.loadScene("Game");
   autopilot::Autopilot pilot;
 
@@ -66,10 +66,10 @@ int main(int argc, char** argv) {
   const Clock::time_point begin = Clock::now();
   for (int f = 0; f < frames; ++f) {
     const Clock::time_point t0 = Clock::now();
-    engine.wantedInput = InputState{};
-    pilot.drive(engine, engine.wantedInput);
+    InputState input;
+    pilot.drive(engine, input);
     const Clock::time_point t1 = Clock::now();
-    engine.frame(kFrame);
+    engine.frame(kFrame, input);
     const Clock::time_point t2 = Clock::now();
     pilotUs += micros(t1 - t0);
     frameUs[static_cast<std::size_t>(f)] = micros(t2 - t0);

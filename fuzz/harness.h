@@ -47,7 +47,7 @@ inline void runScene(const SceneLibrary& scenes, const std::string& name) {
   MemoryPrefStore prefs(storage);
   HeadlessServices services;
   Random random(1);
-  Engine engine(scenes, services.wire(prefs, random));
+  Engine engine(EngineDescription{.scenes = scenes, .services = services.wire(prefs, random)});
   engine.loadScene(name);
   for (float dt : {1.0f / 60.0f, 0.0f, 0.25f, 1.0f / 60.0f}) engine.frame(dt);
 }

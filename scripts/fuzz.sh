@@ -17,7 +17,7 @@ cd "$(dirname "$0")/.."
 
 # Executions per target in CI: about a minute each on one core of a small machine
 # (settings: half a minute; an execution of its megabyte inputs takes up to 2 s).
-declare -A ci_runs=([scene]=4000 [scenario]=4000 [clip]=1500 [store]=5000 [settings]=400)
+declare -A ci_runs=([scene]=4000 [scenario]=4000 [clip]=1500 [store]=5000 [settings]=400 [submission]=3000)
 runs=""
 seconds=""
 targets=()
@@ -25,17 +25,17 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs="$2"; shift 2 ;;
     --time) seconds="$2"; shift 2 ;;
-    scene|scenario|clip|store|settings) targets+=("$1"); shift ;;
-    *) echo "usage: scripts/fuzz.sh [--runs N | --time SECONDS] [scene|scenario|clip|store|settings ...]" >&2; exit 2 ;;
+    scene|scenario|clip|store|settings|submission) targets+=("$1"); shift ;;
+    *) echo "usage: scripts/fuzz.sh [--runs N | --time SECONDS] [scene|scenario|clip|store|settings|submission ...]" >&2; exit 2 ;;
   esac
 done
-[ ${#targets[@]} -eq 0 ] && targets=(scene scenario clip store settings)
+[ ${#targets[@]} -eq 0 ] && targets=(scene scenario clip store settings submission)
 
 bash scripts/install-deps.sh
 build=build-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DVELORA_FUZZ=ON -DVELORA_DESKTOP=OFF -DVELORA_BENCH=OFF \
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DVELORA_FUZZ=ON -DVELORA_BOARD=ON -DVELORA_DESKTOP=OFF -DVELORA_BENCH=OFF -DVELORA_UNITY_BUILD=ON \
   >/dev/null
-cmake --build "$build" --parallel --target fuzz_seeds "${targets[@]/%/_fuzz}"
+cmake --build "$build" --target fuzz_seeds "${targets[@]/%/_fuzz}"
 "$build/fuzz/fuzz_seeds" . "$build/seeds" >/dev/null
 mkdir -p "$build/findings"
 # The store target writes its files here; memory is faster than a disk.
@@ -43,7 +43,7 @@ if [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 failed=0
 for t in "${targets[@]}"; do
-  mkdir -p "$build/corpus/$t"
+  mkdir -p "$build/corpus/$t" "$build/seeds/$t"
   dirs=("$build/corpus/$t" "$build/seeds/$t")
   [ -d "tests/fuzz-regressions/$t" ] && dirs+=("tests/fuzz-regressions/$t")
   if [ -n "$seconds" ]; then

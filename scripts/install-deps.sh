@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Velora needs
-# (with --web, also the browser build's).
+# Installs every Debian package that building, running, testing and packaging
+# Velora needs (with --web, also the browser build's).
 # Idempotent: quiet and quick when everything is already there.
 set -euo pipefail
 
@@ -10,8 +10,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libstb-dev libfontconfig-dev fonts-dejavu-core
   appstream desktop-file-utils
+  debhelper lintian
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
   clang libclang-rt-14-dev
+  libcpp-httplib-dev libpqxx-dev libsodium-dev postgresql
 )
 # With --web (scripts/web.sh): emscripten for the WebAssembly builds, dpkg-dev
 # to unpack Debian's Bullet source, chromium for the browser tests, openssl for

@@ -67,9 +67,12 @@ if [ "$(cat "$deps/bullet/VERSION" 2>/dev/null || true)" != "$bullet_version" ];
   echo "$bullet_version" >"$deps/bullet/VERSION"
 fi
 
-emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELORA_WERROR=ON -DVELORA_WEB_DEPS="$deps" \
-  -DVELORA_WEB_OUT="$out" >/dev/null
+emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELORA_WERROR=ON -DVELORA_UNITY_BUILD=ON \
+  -DVELORA_WEB_DEPS="$deps" -DVELORA_WEB_OUT="$out" >/dev/null
 cmake --build "$out/cmake" --parallel "$jobs"
+# The browser's velora-sim must agree with the native one: the determinism
+# options on every translation unit here too.
+cmake -DCOMMANDS="$out/cmake/compile_commands.json" -P tests/build/determinism_flags.cmake
 echo "Built: $out/velora/index.html (serve the folder over HTTP) and $out/velora-sim.js"
 
 case "${1:-}" in

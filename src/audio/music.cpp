@@ -16,7 +16,7 @@ void soundloop::start() {
   tim1 = 0;
   tim2 = 0;
   tim3 = 0;
-  engine().settings().sleepNever = true;
+  engine().setSleepNever(true);
 }
 
 void soundloop::update() {

@@ -10,27 +10,25 @@
 
 #include <CLI/CLI.hpp>
 
-#include "components.h"
+#include "client/game_scenes.h"
 #include "desktop/game.h"
 #include "desktop/instance_lock.h"
+#include "desktop/play.h"
 #include "desktop/player_settings.h"
 #include "desktop/replay.h"
-#include "desktop/screenshot.h"
 #include "desktop/showcase.h"
-#include "desktop/text.h"
 #include "platform/assets.h"
 #include "platform/format.h"
-#include "platform/registry.h"
 #include "platform/settings.h"
 #include "platform/sqlite_store.h"
+#include "render/text.h"
+#include "sim/recording.h"
 
 namespace {
 
 using velora::parseWhole;
 
 using Clock = std::chrono::steady_clock;
-
-constexpr const char* kPlayScene = "Game"; // where the autopilot starts
 
 struct Options {
   bool windowed = false, fullscreen = false;
@@ -83,13 +81,14 @@ std::string noDisplay(const std::string& assets) {
 // real time, a counted one as fast as it can.
 int replay(const Options& o) {
   using namespace velora;
-  const AssetsLookup assets = findAssets(o.assetsDir);
-  if (assets.dir.empty()) {
-    std::cerr << "velora: " << assets.error << "\n";
+  std::string assetsDir;
+  try {
+    assetsDir = findAssets(o.assetsDir);
+  } catch (const AssetsNotFound& e) {
+    std::cerr << "velora: " << e.what() << "\n";
     return 1;
   }
-  ComponentRegistry registry;
-  registerGameComponents(registry);
+  const client::GameScenes library;
   const bool counted = o.frames > 0 || !o.screenshot.empty();
   desktop::Window window;
   desktop::WindowOptions wo;
@@ -108,29 +107,35 @@ int replay(const Options& o) {
   ro.paced = !counted && std::string(window.driver()) != "offscreen";
   ro.frames = o.frames;
   ro.screenshot = o.screenshot;
-  return desktop::Replay(window, ro).play(o.replay, registry, assets.dir);
+  return desktop::Replay(window, ro).play(o.replay, library.registry, assetsDir);
 }
 
 int run(const Options& o, Clock::time_point launched) {
   using namespace velora;
   if (!o.replay.empty()) return replay(o);
-  ComponentRegistry registry;
-  registerGameComponents(registry);
-  SceneLibrary scenes(registry);
-  const AssetsLookup assets = findAssets(o.assetsDir);
-  if (assets.dir.empty()) {
-    std::cerr << "velora: " << assets.error << "\n";
-    return 1;
-  }
+  client::GameScenes library;
+  SceneLibrary& scenes = library.scenes;
+  std::string assetsDir;
   try {
-    scenes.loadGameAssets(assets.dir);
+    assetsDir = findAssets(o.assetsDir);
+    scenes.loadGameAssets(assetsDir);
+  } catch (const AssetsNotFound& e) {
+    std::cerr << "velora: " << e.what() << "\n";
+    return 1;
   } catch (const SceneError& e) {
     std::cerr << "velora: " << e.what() << "\n";
     return 2;
   }
   desktop::addShowcase(scenes);
   std::string start = o.scene;
-  if (start.empty() && o.autopilot) start = kPlayScene;
+  if (start.empty() && o.autopilot) {
+    start = scenes.autopilotStart();
+    if (start.empty()) {
+      std::cerr
+          << "velora: --autopilot: no scene is marked as the autopilot's start; name one with --scene\n";
+      return 2;
+    }
+  }
   if (start.empty()) start = scenes.build.empty() ? desktop::kShowcaseScene : scenes.build.front();
   if (!scenes.scene(start)) {
     std::cerr << "velora: --scene: no scene named \"" << start << "\"; the scenes are:";
@@ -169,7 +174,7 @@ int run(const Options& o, Clock::time_point launched) {
   wo.offscreen = counted;
   if (!window.open(wo, error)) {
     std::cerr << "velora: " << error << "\n";
-    if (window.offscreenOnly()) std::cerr << noDisplay(assets.dir);
+    if (window.offscreenOnly()) std::cerr << noDisplay(assetsDir);
     return 1;
   }
 
@@ -196,52 +201,18 @@ int run(const Options& o, Clock::time_point launched) {
     return 1;
   }
 
-  int code = 0;
-  const long long frames = o.frames > 0 ? o.frames : 1;
-  constexpr float kFrame = 1.0f / 60.0f;
-  Clock::time_point last = Clock::now();
-  for (long long n = 1;; ++n) {
-    const Clock::time_point now = Clock::now();
-    const float real = std::min(0.1f, std::chrono::duration<float>(now - last).count());
-    last = now;
-    game.step(counted ? kFrame : real);
-    if (n == 1 && std::getenv("VELORA_TIMING"))
-      std::cerr << "velora: first frame after "
-                << std::chrono::duration<double, std::milli>(Clock::now() - launched).count() << " ms\n";
-    if (counted && n >= frames) {
-      if (!o.screenshot.empty()) {
-        const glm::ivec2 px = window.drawable();
-        if (!desktop::writePng(o.screenshot, game.renderer().readPixels(px), px, error)) {
-          std::cerr << "velora: " << error << "\n";
-          code = 1;
-        }
-      }
-      break;
-    }
-    game.present();
-    if (game.quitRequested()) break;
-    if (!window.vsync() && !counted) {
-      // No vsync: hold the frame rate near 60. A counted run has fixed frame
-      // times and nobody to watch it: it runs as fast as it can.
-      const auto due = now + std::chrono::microseconds(16667);
-      const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count();
-      if (wait > 0) SDL_Delay(static_cast<Uint32>(wait));
-    }
-  }
-  // A quit, the window closing or the end of a counted run ends the recording.
-  if (!game.finishRecording(error)) {
-    std::cerr << "velora: --record: " << error << "\n";
-    code = 1;
-  }
-  if (!game.shutdown()) code = 1;
-  return code;
+  desktop::PlayOptions po;
+  po.frames = counted ? std::max(o.frames, 1LL) : 0;
+  po.screenshot = o.screenshot;
+  po.launched = launched;
+  return desktop::play(game, window, po);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
   const Clock::time_point launched = Clock::now();
-  velora::desktop::preloadDefaultFont();
+  velora::render::preloadDefaultFont();
   CLI::App app{"Velora, a 3D arcade endless flyer"};
   Options o;
   app.set_version_flag("--version", std::string("velora ") + VELORA_VERSION);

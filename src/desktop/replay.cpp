@@ -5,12 +5,11 @@
 #include <memory>
 #include <thread>
 
-#include "desktop/game.h"
-#include "desktop/mixer.h"
 #include "desktop/screenshot.h"
 #include "desktop/sound_device.h"
-#include "desktop/synth.h"
 #include "sim/scenario.h"
+#include "sound/mixer.h"
+#include "sound/synth.h"
 
 namespace velora::desktop {
 
@@ -40,8 +39,8 @@ int Replay::play(const std::string& file, const ComponentRegistry& registry, con
     std::cerr << "velora: " << error << "\n";
     return 1;
   }
-  Mixer mixer;
-  std::thread synth = synthesiseInBackground(mixer);
+  sound::Mixer mixer;
+  std::thread synth = sound::synthesiseInBackground(mixer);
   const SDL_AudioDeviceID device = options_.audio ? openSoundDevice(mixer) : 0;
 
   Clock::time_point due = Clock::now();
@@ -94,7 +93,7 @@ void Replay::frameDone(Engine& engine, float) {
   // the last one can still be read for a screenshot.
   if (shown_ > 0) window_.swap();
   const glm::ivec2 size = window_.drawable();
-  renderer_.drawScene(engine, size, sideBySide(engine, options_.stereo));
+  renderer_.drawScene(engine, size, render::sideBySide(engine, options_.stereo));
   const float h = static_cast<float>(size.y) * 0.03f;
   renderer_.overlayText("REPLAY", {static_cast<float>(size.x) * 0.5f, h * 0.5f}, h,
                         glm::vec4(1.0f, 1.0f, 1.0f, 0.8f), {0.5f, 0.0f});

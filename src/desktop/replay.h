@@ -5,9 +5,9 @@
 // part: the file's inputs, frame times, seed and store contents drive it.
 #include <string>
 
-#include "desktop/renderer.h"
 #include "desktop/window.h"
 #include "platform/registry.h"
+#include "render/renderer.h"
 
 namespace velora::desktop {
 
@@ -34,7 +34,7 @@ private:
 
   Window& window_;
   ReplayOptions options_;
-  Renderer renderer_;
+  render::Renderer renderer_;
   long long shown_ = 0;
 };
 

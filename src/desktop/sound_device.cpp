@@ -6,18 +6,18 @@ namespace velora::desktop {
 
 namespace {
 void audioCallback(void* user, Uint8* stream, int bytes) {
-  static_cast<Mixer*>(user)->mix(reinterpret_cast<float*>(stream),
-                                 bytes / static_cast<int>(2 * sizeof(float)));
+  static_cast<sound::Mixer*>(user)->mix(reinterpret_cast<float*>(stream),
+                                        bytes / static_cast<int>(2 * sizeof(float)));
 }
 } // namespace
 
-SDL_AudioDeviceID openSoundDevice(Mixer& mixer) {
+SDL_AudioDeviceID openSoundDevice(sound::Mixer& mixer) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::cerr << "velora: no sound output (" << SDL_GetError() << "); running silent\n";
     return 0;
   }
   SDL_AudioSpec want{}, have{};
-  want.freq = kSampleRate;
+  want.freq = sound::kSampleRate;
   want.format = AUDIO_F32SYS;
   want.channels = 2;
   want.samples = 1024;

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "desktop/gl.h"
+#include "render/gl.h"
 
 namespace velora::desktop {
 

@@ -15,13 +15,13 @@ bool runUnderWay(const state::ClassFields& s) { return s.gameonn.gameonn && s.ga
 
 // The run is not told: a time scale of 0 freezes everything that counts frame
 // time, and the physics steps stop.
-void openOverlay(Engine& engine, const ObjRef& overlay) {
+void openOverlay(EngineForComponents& engine, const ObjRef& overlay) {
   overlay.setActive(true);
   engine.setTimeScale(kPausedTimeScale);
   engine.setAudioPaused(true);
 }
 
-void closeOverlay(Engine& engine, const ObjRef& overlay) {
+void closeOverlay(EngineForComponents& engine, const ObjRef& overlay) {
   overlay.setActive(false);
   engine.setTimeScale(kRunningTimeScale);
   engine.setAudioPaused(false);

@@ -7,7 +7,7 @@
 namespace velora::menus {
 
 namespace {
-void resetForReload(Engine& engine) {
+void resetForReload(EngineForComponents& engine) {
   state::ClassFields& s = engine.state();
   s.pausescreen.pausescreen = false;
   s.controlscreen.crtscreen = false;
@@ -16,7 +16,7 @@ void resetForReload(Engine& engine) {
 }
 
 // The time scale is left alone: a reloaded play scene sets it through `pause`.
-void reloadScene(Engine& engine) {
+void reloadScene(EngineForComponents& engine) {
   engine.loadScene(engine.sceneIndex());
   resetForReload(engine);
 }

@@ -15,23 +15,23 @@ bool holdsAssets(const fs::path& dir) {
   return fs::is_regular_file(dir / "scenes" / "build.json", ec);
 }
 
-// `dir` when it holds the assets, else an error naming it and `how` it was
-// chosen; `hint`: how to name another place.
-AssetsLookup at(const fs::path& dir, const std::string& how, bool hint) {
-  if (holdsAssets(dir)) return {dir.lexically_normal().string(), ""};
-  return {"", "no game assets in " + dir.lexically_normal().string() + " (" + how +
-                  "): scenes/build.json is not there" +
-                  (hint ? "; name the assets with --assets-dir DIR or VELORA_ASSETS_DIR" : "")};
+// `dir` when it holds the assets, else AssetsNotFound naming it and `how` it
+// was chosen; `hint`: how to name another place.
+std::string at(const fs::path& dir, const std::string& how, bool hint) {
+  if (holdsAssets(dir)) return dir.lexically_normal().string();
+  throw AssetsNotFound("no game assets in " + dir.lexically_normal().string() + " (" + how +
+                       "): scenes/build.json is not there" +
+                       (hint ? "; name the assets with --assets-dir DIR or VELORA_ASSETS_DIR" : ""));
 }
 
 } // namespace
 
-AssetsLookup findAssets(const std::string& explicitDir, const char* environment, const std::string& program) {
+std::string findAssets(const std::string& explicitDir, const char* environment, const std::string& program) {
   if (!explicitDir.empty()) return at(explicitDir, "--assets-dir", false);
   if (environment && *environment) return at(environment, "VELORA_ASSETS_DIR", false);
   if (program.empty())
-    return {"", "no game assets: the program's own path is unknown (/proc/self/exe), so the assets beside it "
-                "cannot be found; name them with --assets-dir DIR or VELORA_ASSETS_DIR"};
+    throw AssetsNotFound("no game assets: the program's own path is unknown (/proc/self/exe), so the assets "
+                         "beside it cannot be found; name them with --assets-dir DIR or VELORA_ASSETS_DIR");
   const fs::path bin = fs::path(program).parent_path();
   const fs::path marker = bin / kBuildAssetsFile;
   if (std::ifstream in(marker); in) {
@@ -42,7 +42,7 @@ AssetsLookup findAssets(const std::string& explicitDir, const char* environment,
   return at(bin / VELORA_DATA_FROM_BIN, "beside the program " + program, true);
 }
 
-AssetsLookup findAssets(const std::string& explicitDir) {
+std::string findAssets(const std::string& explicitDir) {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   return findAssets(explicitDir, std::getenv("VELORA_ASSETS_DIR"), ec ? std::string() : exe.string());

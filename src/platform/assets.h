@@ -7,22 +7,25 @@
 // program never looks into a source tree. --assets-dir or VELORA_ASSETS_DIR
 // name another place. A place without the game's build order
 // (scenes/build.json) is an error naming it, never a reason to look on.
+#include <stdexcept>
 #include <string>
 
 namespace velora {
 
 inline constexpr const char* kBuildAssetsFile = "velora-build-assets";
 
-struct AssetsLookup {
-  std::string dir;   // the assets found, "" when none
-  std::string error; // when none: where it looked, and how to name another place
+// No assets where they were looked for: the message says where it looked, and
+// how to name another place.
+struct AssetsNotFound : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 // `explicitDir`: a command line's --assets-dir ("" when not given);
 // `environment`: the value of VELORA_ASSETS_DIR (nullptr when unset);
 // `program`: the running program's path ("" when unknown).
-AssetsLookup findAssets(const std::string& explicitDir, const char* environment, const std::string& program);
+// The directory found; throws AssetsNotFound.
+std::string findAssets(const std::string& explicitDir, const char* environment, const std::string& program);
 // The same for this process: its VELORA_ASSETS_DIR and /proc/self/exe.
-AssetsLookup findAssets(const std::string& explicitDir);
+std::string findAssets(const std::string& explicitDir);
 
 } // namespace velora

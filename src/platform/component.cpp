@@ -7,6 +7,7 @@ namespace velora {
 
 // ---------------------------------------------------------------- Component
 
+EngineForComponents& Component::engine() const { return *engine_; }
 state::ClassFields& Component::state() const { return engine_->state(); }
 float Component::deltaTime() const { return engine_->deltaTime(); }
 Input& Component::input() const { return engine_->input(); }

@@ -9,6 +9,7 @@
 namespace velora {
 
 struct ComponentType;
+class EngineForComponents;
 namespace state {
 struct ClassFields;
 }
@@ -30,7 +31,7 @@ public:
   virtual void onAppPause() {}
 
   ObjRef self() const { return ObjRef(engine_, object_); }
-  Engine& engine() const { return *engine_; }
+  EngineForComponents& engine() const;
   const ComponentType& type() const { return *type_; }
   bool started() const { return started_; }
   // Runs the routine's first steps now, up to its first wait.
@@ -58,7 +59,7 @@ protected:
   void destroy(const ObjRef& o, float afterSeconds = 0.0f) const;
 
 private:
-  friend class Engine;
+  friend class EngineForComponents;
   Engine* engine_ = nullptr;
   ObjectId object_;
   const ComponentType* type_ = nullptr;

@@ -28,22 +28,30 @@ int bitIndex(unsigned handler) {
 }
 } // namespace
 
-Engine::Engine(const SceneLibrary& scenes, Services services)
-    : scenes_(scenes), services_(std::move(services)), state_(std::make_unique<state::ClassFields>()),
-      triggers_(std::make_unique<physics::TriggerWorld>()) {}
+EngineForComponents::EngineForComponents(const EngineDescription& d)
+    : scenes_(d.scenes), services_(d.services), physicsStep_(d.physicsStep),
+      physicsStepsLeft_(d.physicsSteps), failOnLimits_(d.failOnLimits),
+      state_(std::make_unique<state::ClassFields>()), triggers_(std::make_unique<physics::TriggerWorld>()) {}
 
-Engine::~Engine() {
+// Engine is the only class made from this one.
+Engine& EngineForComponents::self() { return static_cast<Engine&>(*this); }
+const Engine& EngineForComponents::self() const { return static_cast<const Engine&>(*this); }
+
+ObjRef EngineForComponents::ref(ObjectId id) { return ObjRef(&self(), id); }
+ObjRef EngineForComponents::find(const std::string& name) { return ref(world_.find(name)); }
+
+EngineForComponents::~EngineForComponents() {
   routines_.clear();
   std::vector<ObjectId> all = world_.objects();
   kill(all);
 }
 
-void Engine::loadScene(const std::string& name) {
+void EngineForComponents::loadScene(const std::string& name) {
   loadPending_ = true;
   loadName_ = name;
 }
 
-void Engine::loadScene(int index) {
+void EngineForComponents::loadScene(int index) {
   if (index < 0 || index >= static_cast<int>(scenes_.build.size())) {
     report("no scene at build index " + std::to_string(index));
     return;
@@ -51,19 +59,19 @@ void Engine::loadScene(int index) {
   loadScene(scenes_.build[static_cast<std::size_t>(index)]);
 }
 
-int Engine::sceneIndex() const { return scenes_.buildIndex(sceneName_); }
+int EngineForComponents::sceneIndex() const { return scenes_.buildIndex(sceneName_); }
 
-void Engine::setVolume(float v) {
+void EngineForComponents::setVolume(float v) {
   settings_.volume = v;
   audio().setMaster(settings_.volume, settings_.audioPaused);
 }
 
-void Engine::setAudioPaused(bool p) {
+void EngineForComponents::setAudioPaused(bool p) {
   settings_.audioPaused = p;
   audio().setMaster(settings_.volume, settings_.audioPaused);
 }
 
-void Engine::quit() {
+void EngineForComponents::quit() {
   settings_.quit = true;
   quitting_ = true;
   prefs().save();
@@ -71,8 +79,8 @@ void Engine::quit() {
 
 // ---------------------------------------------------------------- the frame
 
-void Engine::frame(float unscaledDt) {
-  input_.beginFrame(wantedInput);
+void EngineForComponents::frame(float unscaledDt, const InputState& input) {
+  input_.beginFrame(input);
   frameDt_ = unscaledDt * settings_.timeScale;
   scaledTime_ += frameDt_;
   ++frameCount_;
@@ -88,14 +96,14 @@ void Engine::frame(float unscaledDt) {
   physicsSteps();
   runPresses();
   runHandler(kUpdate);
-  stepAnimations(*this);
+  stepAnimations(self());
   runRoutines();
   runDestroys();
   joinInstances();
   if (std::exchange(quitting_, false)) prefs().save();
 }
 
-void Engine::joinInstances() {
+void EngineForComponents::joinInstances() {
   for (ObjectId id : joiningObjects_)
     if (GameObject* o = world_.get(id)) o->joining = false;
   joiningObjects_.clear();
@@ -104,11 +112,11 @@ void Engine::joinInstances() {
   join(joined);
 }
 
-bool Engine::runs(const Component* c) const {
+bool EngineForComponents::runs(const Component* c) const {
   return c->started_ && !c->dead_ && world_.activeInScene(c->object_);
 }
 
-void Engine::runStarts() {
+void EngineForComponents::runStarts() {
   // A start may activate another object: its components start in this frame
   // too, in a further pass if they come earlier in scene order.
   for (bool progress = true; progress;) {
@@ -124,7 +132,7 @@ void Engine::runStarts() {
   }
 }
 
-void Engine::runHandler(unsigned handler) {
+void EngineForComponents::runHandler(unsigned handler) {
   auto& list = handlers_[bitIndex(handler)];
   for (std::size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
@@ -145,7 +153,7 @@ void Engine::runHandler(unsigned handler) {
   }
 }
 
-template <class F> void Engine::forComponents(ObjectId id, unsigned handler, F&& f) {
+template <class F> void EngineForComponents::forComponents(ObjectId id, unsigned handler, F&& f) {
   GameObject* o = world_.get(id);
   if (!o) return;
   // Handlers cannot add components, so the list is stable while we walk it.
@@ -157,16 +165,16 @@ template <class F> void Engine::forComponents(ObjectId id, unsigned handler, F&&
 
 // ---------------------------------------------------------------- physics
 
-void Engine::physicsSteps() {
+void EngineForComponents::physicsSteps() {
   // A zero or denormal step would take (next to) nothing off the accumulator.
-  if (!std::isnormal(physicsStep) || physicsStep < 0.0f)
-    throw std::runtime_error("a physics step of " + formatNumber(physicsStep) +
+  if (!std::isnormal(physicsStep_) || physicsStep_ < 0.0f)
+    throw std::runtime_error("a physics step of " + formatNumber(physicsStep_) +
                              " s: the step length must be above 0 (a normal 32-bit float)");
   accumulator_ += frameDt_;
   // Time is never capped, but a frame that would take billions of steps is an
   // input error rather than something to grind through. The bound counts the
   // rounding allowance too, so the loop below runs at most that many times.
-  if (accumulator_ + kTimeEpsilon > kMaxStepsPerFrame * static_cast<double>(physicsStep))
+  if (accumulator_ + kTimeEpsilon > kMaxStepsPerFrame * static_cast<double>(physicsStep_))
     throw std::runtime_error("a frame of " + formatNumber(frameDt_) + " s would need more than " +
                              std::to_string(kMaxStepsPerFrame) + " physics steps");
   // A frame that would go past the allowance is refused before it starts.
@@ -174,23 +182,23 @@ void Engine::physicsSteps() {
     throw StepAllowanceUsed("a frame of " + formatNumber(frameDt_) +
                             " s needs more physics steps than are left");
   };
-  if ((accumulator_ + kTimeEpsilon) / physicsStep > static_cast<double>(physicsStepsLeft) + 1.0) refuse();
-  while (accumulator_ >= physicsStep - kTimeEpsilon) {
-    if (physicsStepsLeft == 0) refuse();
-    --physicsStepsLeft;
-    accumulator_ -= physicsStep;
+  if ((accumulator_ + kTimeEpsilon) / physicsStep_ > static_cast<double>(physicsStepsLeft()) + 1.0) refuse();
+  while (accumulator_ >= physicsStep_ - kTimeEpsilon) {
+    if (physicsStepsLeft() == 0) refuse();
+    if (physicsStepsLeft_) --*physicsStepsLeft_;
+    accumulator_ -= physicsStep_;
     physicsStep1();
   }
 }
 
-void Engine::physicsStep1() {
+void EngineForComponents::physicsStep1() {
   inPhysics_ = true;
   runHandler(kFixedUpdate);
   for (ObjectId id : bodies_) {
     GameObject* o = world_.get(id);
     if (!o || !o->rigidbody || !world_.activeInScene(id)) continue;
     physics::Pose pose{world_.position(id), world_.rotation(id), Vec3(1.0f)};
-    physics::integrate(*o->rigidbody, pose, physicsStep);
+    physics::integrate(*o->rigidbody, pose, physicsStep_);
     world_.setPosition(id, pose.position);
     world_.setRotation(id, pose.rotation);
   }
@@ -217,7 +225,7 @@ void Engine::physicsStep1() {
   inPhysics_ = false;
 }
 
-void Engine::syncColliders() {
+void EngineForComponents::syncColliders() {
   for (ObjectId id : colliders_) {
     const GameObject* o = world_.get(id);
     const bool live = o->collider->enabled && !o->joining && world_.activeInScene(id);
@@ -225,16 +233,16 @@ void Engine::syncColliders() {
   }
 }
 
-void Engine::checkPairLimit() {
+void EngineForComponents::checkPairLimit() {
   if (pairLimitSeen_ || !triggers_->pairLimitReached()) return;
   pairLimitSeen_ = true;
   const std::string what = "scene \"" + sceneName_ + "\": more than " + std::to_string(physics::kMaxPairs) +
                            " pairs of colliders meet, the most the physics layer tracks";
-  if (failOnLimits) throw std::runtime_error(what);
+  if (failOnLimits_) throw std::runtime_error(what);
   report(what + "; contacts of the pairs past it are lost");
 }
 
-void Engine::deliverContact(ObjectId a, ObjectId b) {
+void EngineForComponents::deliverContact(ObjectId a, ObjectId b) {
   auto live = [&](ObjectId id) {
     const GameObject* o = world_.get(id);
     return o && o->collider && o->collider->enabled && !o->joining && world_.activeInScene(id);
@@ -244,18 +252,18 @@ void Engine::deliverContact(ObjectId a, ObjectId b) {
   forComponents(b, kContact, [&](Component& c) { c.onContact(ref(a)); });
 }
 
-void Engine::contact(ObjectId a, ObjectId b) { injectedContacts_.push_back({{a, {}}, {b, {}}}); }
-void Engine::contact(const std::string& a, const std::string& b) {
+void EngineForComponents::contact(ObjectId a, ObjectId b) { injectedContacts_.push_back({{a, {}}, {b, {}}}); }
+void EngineForComponents::contact(const std::string& a, const std::string& b) {
   injectedContacts_.push_back({{{}, a}, {{}, b}});
 }
 
 // ---------------------------------------------------------------- pointer
 
-void Engine::pressObject(ObjectId id) { injectedPresses_.push_back({id, {}}); }
-void Engine::pressObject(const std::string& name) { injectedPresses_.push_back({{}, name}); }
-void Engine::releasePointer() { injectedRelease_ = true; }
+void EngineForComponents::pressObject(ObjectId id) { injectedPresses_.push_back({id, {}}); }
+void EngineForComponents::pressObject(const std::string& name) { injectedPresses_.push_back({{}, name}); }
+void EngineForComponents::releasePointer() { injectedRelease_ = true; }
 
-void Engine::runPresses() {
+void EngineForComponents::runPresses() {
   std::vector<ObjectId> presses;
   for (const Target& t : injectedPresses_) presses.push_back(resolve(t));
   injectedPresses_.clear();
@@ -282,7 +290,7 @@ void Engine::runPresses() {
 
 // ---------------------------------------------------------------- camera
 
-ObjectId Engine::mainCamera() const {
+ObjectId EngineForComponents::mainCamera() const {
   for (ObjectId id : cameras_)
     if (world_.activeInScene(id)) return id;
   return {};
@@ -305,8 +313,8 @@ View viewOf(const Engine& e) {
 }
 } // namespace
 
-Vec3 Engine::screenToWorld(const Vec3& p) const {
-  const View v = viewOf(*this);
+Vec3 EngineForComponents::screenToWorld(const Vec3& p) const {
+  const View v = viewOf(self());
   const float w = static_cast<float>(std::max(1, input_.screenWidth()));
   const float h = static_cast<float>(std::max(1, input_.screenHeight()));
   const float t = std::tan(glm::radians(v.fov) * 0.5f);
@@ -314,15 +322,15 @@ Vec3 Engine::screenToWorld(const Vec3& p) const {
   return v.position + v.rotation * local;
 }
 
-Ray Engine::screenRay(const glm::vec2& pixel) const {
-  const View v = viewOf(*this);
+Ray EngineForComponents::screenRay(const glm::vec2& pixel) const {
+  const View v = viewOf(self());
   const Vec3 far = screenToWorld(Vec3(pixel, 1.0f));
   return {v.position, glm::normalize(far - v.position)};
 }
 
 // ---------------------------------------------------------------- objects
 
-ObjectId Engine::build(const ObjectDef& def, ObjectId parent, Built& out) {
+ObjectId EngineForComponents::build(const ObjectDef& def, ObjectId parent, Built& out) {
   const ObjectId id = world_.create(def.name);
   GameObject& o = *world_.get(id);
   o.tag = def.tag;
@@ -354,7 +362,7 @@ ObjectId Engine::build(const ObjectDef& def, ObjectId parent, Built& out) {
   out.objects.push_back(id);
   for (const ComponentDef& cd : def.components) {
     std::unique_ptr<Component> c = cd.type->make();
-    c->engine_ = this;
+    c->engine_ = &self();
     c->object_ = id;
     c->type_ = cd.type;
     out.fields.push_back({c.get(), &cd});
@@ -365,9 +373,9 @@ ObjectId Engine::build(const ObjectDef& def, ObjectId parent, Built& out) {
   return id;
 }
 
-RefResolver Engine::resolver(const std::vector<ObjectId>* scope) {
+RefResolver EngineForComponents::resolver(const std::vector<ObjectId>* scope) {
   RefResolver r;
-  r.engine = this;
+  r.engine = &self();
   r.object = [this, scope](const std::string& name) -> ObjectId {
     // The objects just built (a scene, or a template's instance) are found first.
     if (scope)
@@ -383,13 +391,13 @@ RefResolver Engine::resolver(const std::vector<ObjectId>* scope) {
   return r;
 }
 
-void Engine::setFields(const Built& built) {
+void EngineForComponents::setFields(const Built& built) {
   const RefResolver r = resolver(&built.objects);
   for (const PendingFields& f : built.fields)
     for (const auto& [info, value] : f.def->values) info->set(*f.component, value, r);
 }
 
-void Engine::join(const std::vector<Component*>& created) {
+void EngineForComponents::join(const std::vector<Component*>& created) {
   for (Component* c : created) {
     if (c->dead_) continue;
     unstarted_.push_back(c);
@@ -398,7 +406,7 @@ void Engine::join(const std::vector<Component*>& created) {
   }
 }
 
-ObjRef Engine::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation) {
+ObjRef EngineForComponents::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation) {
   Built built;
   const ObjectId id = build(prefab.root, {}, built);
   for (ObjectId made : built.objects) world_.get(made)->joining = true;
@@ -411,7 +419,7 @@ ObjRef Engine::instantiate(const Prefab& prefab, const Vec3& position, const Qua
   return ref(id);
 }
 
-void Engine::destroy(ObjectId id, float afterSeconds) {
+void EngineForComponents::destroy(ObjectId id, float afterSeconds) {
   if (!world_.get(id)) return;
   if (afterSeconds <= 0.0f)
     frameDestroys_.push_back(id);
@@ -419,13 +427,13 @@ void Engine::destroy(ObjectId id, float afterSeconds) {
     timedDestroys_.push_back({id, scaledTime_ + afterSeconds});
 }
 
-void Engine::destroyAtFrameEnd(const std::string& name) { namedDestroys_.push_back(name); }
+void EngineForComponents::destroyAtFrameEnd(const std::string& name) { namedDestroys_.push_back(name); }
 
-void Engine::keepAlive(ObjectId id) {
+void EngineForComponents::keepAlive(ObjectId id) {
   if (GameObject* o = world_.get(id)) o->keepAlive = true;
 }
 
-void Engine::runDestroys() {
+void EngineForComponents::runDestroys() {
   std::vector<ObjectId> due;
   std::erase_if(timedDestroys_, [&](const PendingDestroy& d) {
     if (!world_.get(d.id)) return true;
@@ -440,7 +448,7 @@ void Engine::runDestroys() {
   kill(due);
 }
 
-void Engine::kill(const std::vector<ObjectId>& roots) {
+void EngineForComponents::kill(const std::vector<ObjectId>& roots) {
   bool any = false;
   for (ObjectId root : roots)
     for (auto& [id, o] : world_.markDestroyed(root)) {
@@ -465,7 +473,7 @@ void Engine::kill(const std::vector<ObjectId>& roots) {
   world_.collect();
 }
 
-void Engine::applySceneLoad() {
+void EngineForComponents::applySceneLoad() {
   loadPending_ = false;
   const SceneDef* scene = scenes_.scene(loadName_);
   if (!scene) {
@@ -479,7 +487,7 @@ void Engine::applySceneLoad() {
   }
   kill(doomed); // queued destroys of these are dropped as they come due; kept objects keep theirs
   sceneName_ = scene->name;
-  render_ = {};
+  render_ = scene->render;
   Built built;
   for (const ObjectDef& def : scene->objects) build(def, {}, built);
   setFields(built);
@@ -488,14 +496,14 @@ void Engine::applySceneLoad() {
 
 // ---------------------------------------------------------------- routines
 
-void Engine::startRoutine(Component& owner, Routine routine) {
+void EngineForComponents::startRoutine(Component& owner, Routine routine) {
   if (routine.done()) return;
   const float w = routine.resume();
   if (routine.done()) return;
   routines_.push_back({&owner, std::move(routine), scaledTime_ + w, frameCount_});
 }
 
-void Engine::runRoutines() {
+void EngineForComponents::runRoutines() {
   for (std::size_t i = 0; i < routines_.size(); ++i) {
     RoutineSlot& r = routines_[i];
     if (r.owner->dead_ || r.routine.done()) continue;
@@ -513,35 +521,35 @@ void Engine::runRoutines() {
 
 // ---------------------------------------------------------------- audio
 
-void Engine::play(ObjectId id) {
+void EngineForComponents::play(ObjectId id) {
   GameObject* o = world_.get(id);
   if (!o || !o->audio || o->audio->clip.empty()) return;
   o->audio->playing = true;
   audio().play(id, o->name, o->audio->clip, o->audio->loop);
 }
 
-void Engine::stop(ObjectId id) {
+void EngineForComponents::stop(ObjectId id) {
   GameObject* o = world_.get(id);
   if (!o || !o->audio) return;
   o->audio->playing = false;
   audio().stop(id);
 }
 
-bool Engine::playing(ObjectId id) const {
+bool EngineForComponents::playing(ObjectId id) const {
   const GameObject* o = world_.get(id);
   return o && o->audio && o->audio->playing && services_.audio->sounding(id);
 }
 
-const GameSettings& Engine::gameSettings() const {
+const GameSettings& EngineForComponents::gameSettings() const {
   static const GameSettings kDefaults;
   return services_.settings ? *services_.settings : kDefaults;
 }
 
-void Engine::report(const std::string& line) const {
+void EngineForComponents::report(const std::string& line) const {
   if (services_.diagnostics) services_.diagnostics(line);
 }
 
-Component* Engine::component(ObjectId id, const std::string& type) {
+Component* EngineForComponents::component(ObjectId id, const std::string& type) {
   GameObject* o = world_.get(id);
   if (!o) return nullptr;
   for (auto& c : o->components)

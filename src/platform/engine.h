@@ -41,12 +41,6 @@ struct GlobalSettings {
 
 // How a scene is drawn, for any front-end. Each scene load starts from these
 // defaults; components may change them while the scene runs.
-struct RenderSettings {
-  // Linear fog into the sky: none up to fogStart, full at fogEnd (distances
-  // from the camera; an end at or before the start is a hard edge there).
-  float fogStart = 380.0f;
-  float fogEnd = 950.0f;
-};
 
 struct StepAllowanceUsed : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -57,97 +51,78 @@ struct Ray {
   Vec3 direction;
 };
 
-class Engine {
+class Engine;
+
+// What an engine is made with; none of it changes while the engine lives.
+struct EngineDescription {
+  const SceneLibrary& scenes;
+  Services services;
+  // Seconds of scaled time per physics step; a frame throws
+  // std::runtime_error when it is not a positive normal float.
+  float physicsStep = 0.02f;
+  // The physics steps the engine may still take, counted down as it takes
+  // them: a frame that needs one more throws StepAllowanceUsed. Engines given
+  // the same counter share it (the headless runner's processes of one file
+  // do). None: no bound.
+  std::uint64_t* physicsSteps = nullptr;
+  // More pairs of colliders overlapping than the physics layer tracks
+  // (physics::kMaxPairs): reported once and played on with the pairs past the
+  // limit unseen, or, when set (the headless runner), a std::runtime_error.
+  bool failOnLimits = false;
+};
+
+// The engine as its components reach it: scenes, time, the global and render
+// settings (read, and changed only through setters, which tell the services),
+// the objects, the camera's mapping of the screen, the services and the
+// class-level fields. Engine adds what only the program that runs the engine
+// does: frames, events from outside, and the lists a front-end draws from.
+class EngineForComponents {
 public:
-  Engine(const SceneLibrary& scenes, Services services);
-  ~Engine();
-  Engine(const Engine&) = delete;
-  Engine& operator=(const Engine&) = delete;
+  EngineForComponents(const EngineForComponents&) = delete;
+  EngineForComponents& operator=(const EngineForComponents&) = delete;
 
   // Scenes. Loads are applied at the start of the next frame; the last wins.
   void loadScene(const std::string& name);
   void loadScene(int buildIndex);
   const std::string& sceneName() const { return sceneName_; }
   int sceneIndex() const;
-  const SceneLibrary& scenes() const { return scenes_; }
 
-  void frame(float unscaledDt);
+  // Time. deltaTime() is the frame time, or the step length inside a physics step.
+  float deltaTime() const { return inPhysics_ ? physicsStep_ : frameDt_; }
+  double time() const { return scaledTime_; }
 
   // This engine's class-level fields, made afresh when the engine starts
   // (class-level initialisation) and never shared with another engine.
   state::ClassFields& state() { return *state_; }
 
-  // Time. deltaTime() is the frame time, or the step length inside a physics step.
-  float deltaTime() const { return inPhysics_ ? physicsStep : frameDt_; }
-  double time() const { return scaledTime_; }
-  std::uint64_t frameCount() const { return frameCount_; }
-  float physicsStep = 0.02f; // above 0; a frame throws std::runtime_error otherwise
-  // Physics steps this engine may still take: a frame that needs one more
-  // throws StepAllowanceUsed. The headless runner bounds a whole run with it.
-  std::uint64_t physicsStepsLeft = UINT64_MAX;
-  // More pairs of colliders overlapping than the physics layer tracks
-  // (physics::kMaxPairs): reported once and played on with the pairs past the
-  // limit unseen, or, when set (the headless runner), a std::runtime_error.
-  bool failOnLimits = false;
-
-  GlobalSettings& settings() { return settings_; }
+  const GlobalSettings& settings() const { return settings_; }
   void setTimeScale(float s) { settings_.timeScale = s; }
+  // The master volume and audio pause reach the audio service at once.
   void setVolume(float v);
   void setAudioPaused(bool p);
+  // The front-end shows the cursor and keeps the screen awake as these say.
+  void setCursorVisible(bool visible) { settings_.cursorVisible = visible; }
   void setSleepNever(bool never) { settings_.sleepNever = never; }
   // Asks the application to quit. The store is saved now and again at the end
   // of the frame, so that a write made later in the same frame is kept too.
   void quit();
-  RenderSettings& renderSettings() { return render_; }
   const RenderSettings& renderSettings() const { return render_; }
+  void setRenderSettings(const RenderSettings& look) { render_ = look; }
 
-  // Input: a front-end writes wantedInput; components read input().
-  InputState wantedInput;
   Input& input() { return input_; }
-
-  World& world() { return world_; }
-  // Objects whose animation controller has clips, in scene order.
-  const std::vector<ObjectId>& animated() const { return animated_; }
-  // Objects with a renderer part, and objects with a text label, in scene order:
-  // what a front-end draws.
-  const std::vector<ObjectId>& rendered() const { return rendered_; }
-  const std::vector<ObjectId>& labelled() const { return labelled_; }
-  // Objects with a collider, in scene order: what lies in the way.
-  const std::vector<ObjectId>& colliders() const { return colliders_; }
-  const World& world() const { return world_; }
-  ObjRef ref(ObjectId id) { return ObjRef(this, id); }
-  ObjRef find(const std::string& name) { return ref(world_.find(name)); }
+  ObjRef find(const std::string& name);
   ObjRef instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation);
   void destroy(ObjectId id, float afterSeconds = 0.0f);
   void keepAlive(ObjectId id);
-  void startRoutine(Component& owner, Routine routine);
   // The emitter part of an object starts its clip; recorded by the audio service.
   void play(ObjectId id);
   void stop(ObjectId id);
   bool playing(ObjectId id) const;
-
-  // The main camera: the first live object with a camera, else the origin
-  // looking along +z with a field of view of 60.
-  ObjectId mainCamera() const;
-  Ray screenRay(const glm::vec2& pixel) const;
+  // Components of an object, in order.
+  Component* component(ObjectId id, const std::string& type);
   Vec3 screenToWorld(const Vec3& pixelAndDistance) const;
 
-  // Events from outside (the front-end or the headless runner), applied at
-  // their point of the next frame (contacts: the next physics step).
-  // An object given by name is looked up when the event is applied.
-  void pressObject(ObjectId id);
-  void pressObject(const std::string& name);
-  void releasePointer();
-  void contact(ObjectId a, ObjectId b);
-  void contact(const std::string& a, const std::string& b);
-  // Destroys the first live object of that name at the end of the next frame.
-  void destroyAtFrameEnd(const std::string& name);
-  void applicationPause() { appPause_ = true; }
-  // An application pause waits for the next frame.
-  bool applicationPausePending() const { return appPause_; }
-
   PrefStore& prefs() { return *services_.prefs; }
-  AudioOut& audio() { return *services_.audio; }
   AdBridge& ads() { return *services_.ads; }
   VideoAds& videoAds() { return *services_.video; }
   Ping& ping() { return *services_.ping; }
@@ -155,14 +130,38 @@ public:
   Random& random() { return *services_.random; }
   // The game's settings: the program's, or the defaults when it gave none.
   const GameSettings& gameSettings() const;
-  // One line to the host's diagnostics (not the game's debug log).
-  void report(const std::string& line) const;
 
-  // Reads and writes component fields: resolves names as a scene file does.
-  // Objects in scope (those just built) are found before the rest.
+protected:
+  explicit EngineForComponents(const EngineDescription& description);
+  ~EngineForComponents();
+
+  // What Engine makes public (see there).
+  const SceneLibrary& scenes() const { return scenes_; }
+  void frame(float unscaledDt, const InputState& input = {});
+  std::uint64_t frameCount() const { return frameCount_; }
+  float physicsStep() const { return physicsStep_; }
+  std::uint64_t physicsStepsLeft() const { return physicsStepsLeft_ ? *physicsStepsLeft_ : UINT64_MAX; }
+  World& world() { return world_; }
+  const World& world() const { return world_; }
+  const std::vector<ObjectId>& animated() const { return animated_; }
+  const std::vector<ObjectId>& rendered() const { return rendered_; }
+  const std::vector<ObjectId>& labelled() const { return labelled_; }
+  const std::vector<ObjectId>& colliders() const { return colliders_; }
+  ObjRef ref(ObjectId id);
+  void startRoutine(Component& owner, Routine routine);
+  ObjectId mainCamera() const;
+  Ray screenRay(const glm::vec2& pixel) const;
+  void pressObject(ObjectId id);
+  void pressObject(const std::string& name);
+  void releasePointer();
+  void contact(ObjectId a, ObjectId b);
+  void contact(const std::string& a, const std::string& b);
+  void destroyAtFrameEnd(const std::string& name);
+  void applicationPause() { appPause_ = true; }
+  bool applicationPausePending() const { return appPause_; }
+  AudioOut& audio() { return *services_.audio; }
+  void report(const std::string& line) const;
   RefResolver resolver(const std::vector<ObjectId>* scope = nullptr);
-  // Components of an object, in order.
-  Component* component(ObjectId id, const std::string& type);
 
 private:
   // An object by id, or by a name looked up when it is needed.
@@ -211,8 +210,15 @@ private:
   bool runs(const Component* c) const;
   template <class F> void forComponents(ObjectId id, unsigned handler, F&& f);
 
+  // The Engine this is.
+  Engine& self();
+  const Engine& self() const;
+
   const SceneLibrary& scenes_;
   Services services_;
+  const float physicsStep_;
+  std::uint64_t* const physicsStepsLeft_;
+  const bool failOnLimits_;
   std::unique_ptr<state::ClassFields> state_;
   World world_;
   Input input_;
@@ -252,6 +258,56 @@ private:
   ObjectId pressed_;
   bool appPause_ = false;
   bool quitting_ = false;
+};
+
+class Engine final : public EngineForComponents {
+public:
+  explicit Engine(const EngineDescription& description) : EngineForComponents(description) {}
+
+  using EngineForComponents::scenes;
+  // One frame of `unscaledDt` seconds, with the input held in it (a key or
+  // button goes down on the first frame that holds it); nothing held by default.
+  using EngineForComponents::frame;
+  using EngineForComponents::frameCount;
+  using EngineForComponents::physicsStep;
+  // Physics steps left of the description's allowance (UINT64_MAX: no bound).
+  using EngineForComponents::physicsStepsLeft;
+
+  using EngineForComponents::world;
+  // Objects whose animation controller has clips, in scene order.
+  using EngineForComponents::animated;
+  // Objects with a renderer part, and objects with a text label, in scene
+  // order: what a front-end draws.
+  using EngineForComponents::labelled;
+  using EngineForComponents::rendered;
+  // Objects with a collider, in scene order: what lies in the way.
+  using EngineForComponents::colliders;
+  using EngineForComponents::ref;
+  using EngineForComponents::startRoutine;
+
+  // The main camera: the first live object with a camera, else the origin
+  // looking along +z with a field of view of 60.
+  using EngineForComponents::mainCamera;
+  using EngineForComponents::screenRay;
+
+  // Events from outside (the front-end or the headless runner), applied at
+  // their point of the next frame (contacts: the next physics step). An
+  // object given by name is looked up when the event is applied.
+  using EngineForComponents::contact;
+  using EngineForComponents::pressObject;
+  using EngineForComponents::releasePointer;
+  // Destroys the first live object of that name at the end of the next frame.
+  using EngineForComponents::applicationPause;
+  using EngineForComponents::destroyAtFrameEnd;
+  // An application pause waits for the next frame.
+  using EngineForComponents::applicationPausePending;
+
+  using EngineForComponents::audio;
+  // One line to the host's diagnostics (not the game's debug log).
+  using EngineForComponents::report;
+  // Reads and writes component fields: resolves names as a scene file does.
+  // Objects in scope (those just built) are found before the rest.
+  using EngineForComponents::resolver;
 };
 
 } // namespace velora

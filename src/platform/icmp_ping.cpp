@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 
 namespace velora {
 
@@ -22,7 +21,7 @@ struct IcmpPing::Echo {
   mutable std::mutex mutex;
   std::string failure; // guarded by mutex
   // Told once per IcmpPing when no echo can be sent at all.
-  Report report;
+  Diagnostics report;
   std::shared_ptr<std::atomic<bool>> reported;
 
   void fail(const std::string& why) {
@@ -133,8 +132,7 @@ void runEcho(IcmpPing::Echo& e) {
 
 } // namespace
 
-IcmpPing::IcmpPing(Report report) : report_(std::move(report)) {
-  if (!report_) report_ = [](const std::string& line) { std::cerr << "velora: " + line + "\n"; };
+IcmpPing::IcmpPing(Diagnostics report) : report_(std::move(report)) {
   reported_ = std::make_shared<std::atomic<bool>>(false);
 }
 

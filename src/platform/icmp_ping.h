@@ -13,16 +13,16 @@
 #include <string>
 #include <thread>
 
+#include "platform/diagnostics.h"
 #include "platform/services.h"
 
 namespace velora {
 
 class IcmpPing final : public Ping {
 public:
-  using Report = std::function<void(const std::string&)>;
-  // Without a report, problems go to standard error. The report is called on
-  // the echo's thread.
-  explicit IcmpPing(Report report = {});
+  // Problems go to `report` (the host's diagnostics), called on the echo's
+  // thread.
+  explicit IcmpPing(Diagnostics report = {});
   ~IcmpPing() override;
   IcmpPing(const IcmpPing&) = delete;
   IcmpPing& operator=(const IcmpPing&) = delete;
@@ -40,7 +40,7 @@ public:
 
 private:
   void stop();
-  Report report_;
+  Diagnostics report_;
   std::shared_ptr<Echo> echo_;
   std::thread worker_;
   std::uint16_t sequence_ = 0;

@@ -20,6 +20,9 @@ enum class TouchPhase { Began, Moved, Stationary, Ended };
 bool touchPhaseFromName(const std::string& name, TouchPhase& out);
 const char* touchPhaseName(TouchPhase p);
 
+// The kind of input a player used last, which a label may be worded for.
+enum class InputKind { KeyboardMouse, Touch, Controller };
+
 struct Touch {
   glm::vec2 position{0.0f};
   TouchPhase phase = TouchPhase::Began;
@@ -37,13 +40,10 @@ struct InputState {
   glm::ivec2 screen{800, 480};
 };
 
+class EngineForComponents;
+
 class Input {
 public:
-  // Called by the engine when a frame begins.
-  void beginFrame(const InputState& wanted) {
-    previous_ = current_;
-    current_ = wanted;
-  }
   bool key(Key k) const { return current_.keys[idx(k)]; }
   bool keyDown(Key k) const { return current_.keys[idx(k)] && !previous_.keys[idx(k)]; }
   bool keyUp(Key k) const { return !current_.keys[idx(k)] && previous_.keys[idx(k)]; }
@@ -57,15 +57,24 @@ public:
   float axis(const std::string& name) const { return name == "Mouse X" ? current_.mouseX : 0.0f; }
   Vec3 acceleration() const { return current_.accel; }
   Quat gyroAttitude() const { return current_.gyro; }
-  bool gyroEnabled = false;
+  // The gyroscope is on once a component asks for it.
+  bool gyroEnabled() const { return gyroEnabled_; }
+  void enableGyro() { gyroEnabled_ = true; }
   const std::vector<Touch>& touches() const { return current_.touches; }
   int screenWidth() const { return current_.screen.x; }
   int screenHeight() const { return current_.screen.y; }
   const InputState& state() const { return current_; }
 
 private:
+  friend class EngineForComponents;
+  // When a frame begins.
+  void beginFrame(const InputState& wanted) {
+    previous_ = current_;
+    current_ = wanted;
+  }
   static int idx(Key k) { return static_cast<int>(k); }
   InputState current_, previous_;
+  bool gyroEnabled_ = false;
 };
 
 } // namespace velora

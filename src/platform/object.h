@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/handle.h"
+#include "platform/input.h"
 #include "platform/math.h"
 #include "platform/physics.h"
 
@@ -38,6 +39,15 @@ struct Renderer {
 struct TextLabel {
   std::string text;
   bool screen = false; // a screen label rather than a 3D one
+  // The scene's text worded for a keyboard and mouse or for a controller (the
+  // scene's own words are for touch); empty where the text has no other
+  // wording. Only what is drawn changes, and only while the text is still the
+  // scene's: a component that writes the text writes what every input reads.
+  std::string sceneText, keyboardMouse, controller;
+  const std::string& shown(InputKind kind) const {
+    const std::string& other = kind == InputKind::Controller ? controller : keyboardMouse;
+    return kind == InputKind::Touch || other.empty() || text != sceneText ? text : other;
+  }
 };
 
 struct Animator {
@@ -64,7 +74,7 @@ struct GameObject {
   bool activeSelf = true;
   bool keepAlive = false;
   bool destroyed = false;
-  bool joining = false; // instantiated, joins the scene (and physics) at the end of the frame
+  bool joining = false;    // instantiated, joins the scene (and physics) at the end of the frame
   std::uint64_t order = 0; // scene order, then creation order
   Transform transform;
   std::optional<Collider> collider;

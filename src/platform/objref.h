@@ -21,7 +21,6 @@ public:
   explicit operator bool() const;
   ObjectId id() const { return id_; }
   GameObject* get() const;
-  Engine* engine() const { return engine_; }
   friend bool operator==(const ObjRef& a, const ObjRef& b) { return a.id_ == b.id_; }
 
   const std::string& name() const;

@@ -1,13 +1,12 @@
 #include "platform/prefs.h"
 
 #include <cmath>
-#include <iostream>
 
 #include "platform/format.h"
 
 namespace velora {
 
-PrefStore::PrefStore(std::unique_ptr<PrefBackend> backend, DebugSink report)
+PrefStore::PrefStore(std::unique_ptr<PrefBackend> backend, Diagnostics report)
     : backend_(std::move(backend)), report_(std::move(report)) {
   attach();
 }
@@ -15,9 +14,7 @@ PrefStore::PrefStore(std::unique_ptr<PrefBackend> backend, DebugSink report)
 PrefStore::~PrefStore() { close(); }
 
 void PrefStore::report(const std::string& message) const {
-  const std::string line = "prefs: " + backend_->name() + ": " + message;
-  std::cerr << line << std::endl;
-  if (report_) report_(line);
+  if (report_) report_("prefs: " + backend_->name() + ": " + message);
 }
 
 float PrefStore::get(const std::string& key) const {

@@ -26,11 +26,9 @@
 #include <string>
 #include <vector>
 
-namespace velora {
+#include "platform/diagnostics.h"
 
-// Receives the store's problem messages (the engine wires it to the debug
-// log). Every message also goes to standard error.
-using DebugSink = std::function<void(const std::string&)>;
+namespace velora {
 
 // Bit for bit: 0 and -0 differ, a NaN equals the same NaN.
 inline bool sameBits(float a, float b) {
@@ -86,8 +84,9 @@ public:
 
 class PrefStore {
 public:
-  // Reads the backend at once; problems go to `report`, which may be empty.
-  explicit PrefStore(std::unique_ptr<PrefBackend> backend, DebugSink report = {});
+  // Reads the backend at once; problems go to `report` (the front-ends wire it
+  // to the debug log), which may be empty.
+  explicit PrefStore(std::unique_ptr<PrefBackend> backend, Diagnostics report = {});
   // close()
   virtual ~PrefStore();
   PrefStore(const PrefStore&) = delete;
@@ -141,7 +140,7 @@ private:
   void revert(const std::string& key); // back to what storage holds
 
   std::unique_ptr<PrefBackend> backend_;
-  DebugSink report_;
+  Diagnostics report_;
   Storage state_ = Storage::Unread;
   std::map<std::string, float> values_; // what get() gives
   std::map<std::string, float> base_;   // what storage holds, as far as the store knows
@@ -198,7 +197,7 @@ private:
 // A store on MemoryStorage, for tests and the headless runner.
 class MemoryPrefStore final : public PrefStore {
 public:
-  explicit MemoryPrefStore(MemoryStorage& storage, DebugSink report = {})
+  explicit MemoryPrefStore(MemoryStorage& storage, Diagnostics report = {})
       : PrefStore(std::make_unique<MemoryBackend>(storage), std::move(report)) {}
 };
 

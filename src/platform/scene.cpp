@@ -37,6 +37,26 @@ Renderer renderer(const JsonReader& j) {
   return r;
 }
 
+RenderSettings renderSettings(const JsonReader& j) {
+  j.onlyKeys({"fog", "side_by_side"});
+  RenderSettings r;
+  if (j.has("fog")) {
+    const glm::vec2 fog = j["fog"].vec<2>("[start, end]");
+    r.fogStart = fog.x;
+    r.fogEnd = fog.y;
+  }
+  j.optional("side_by_side", r.sideBySide);
+  return r;
+}
+
+// The label's text in other words for other inputs.
+void textByInput(const JsonReader& j, TextLabel& label) {
+  j.onlyKeys({"keyboard_mouse", "controller"});
+  label.sceneText = label.text;
+  j.optional("keyboard_mouse", label.keyboardMouse);
+  j.optional("controller", label.controller);
+}
+
 ComponentDef component(const JsonReader& c, const ComponentRegistry& registry) {
   ComponentDef def;
   def.where = c.where();
@@ -71,7 +91,8 @@ ObjectDef SceneLibrary::parseObject(const JsonReader& j, int depth) const {
   if (depth > kMaxObjectDepth)
     j.fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
   j.onlyKeys({"name", "tag", "active", "position", "euler", "scale", "collider", "renderer", "text",
-              "screen_text", "animator", "audio", "rigidbody", "camera", "components", "children"});
+              "screen_text", "text_by_input", "animator", "audio", "rigidbody", "camera", "components",
+              "children"});
   ObjectDef o;
   o.where = j.where();
   o.name = j["name"].name();
@@ -83,8 +104,15 @@ ObjectDef SceneLibrary::parseObject(const JsonReader& j, int depth) const {
   if (j.has("collider")) o.collider = collider(j["collider"]);
   if (j.has("renderer")) o.renderer = renderer(j["renderer"]);
   if (j.has("text") && j.has("screen_text")) j.fail("an object has one text label");
-  if (j.has("text")) o.text = TextLabel{j["text"].text(), false};
-  if (j.has("screen_text")) o.text = TextLabel{j["screen_text"].text(), true};
+  if (j.has("text") || j.has("screen_text")) {
+    o.text.emplace();
+    o.text->screen = j.has("screen_text");
+    o.text->text = j[o.text->screen ? "screen_text" : "text"].text();
+  }
+  if (j.has("text_by_input")) {
+    if (!o.text) j["text_by_input"].fail("only a text label has other words for other inputs");
+    textByInput(j["text_by_input"], *o.text);
+  }
   if (j.has("animator")) {
     const JsonReader a = j["animator"];
     if (a.json().is_boolean()) {
@@ -125,9 +153,11 @@ ObjectDef SceneLibrary::parseObject(const JsonReader& j, int depth) const {
 
 void SceneLibrary::addScene(const std::string& name, const Json& json, const std::string& where) {
   const JsonReader j(json, where);
-  j.onlyKeys({"objects", "templates"});
+  j.onlyKeys({"objects", "templates", "render", "autopilot_start"});
   auto scene = std::make_unique<SceneDef>();
   scene->name = name;
+  if (j.has("render")) scene->render = renderSettings(j["render"]);
+  j.optional("autopilot_start", scene->autopilotStart);
   if (j.has("objects"))
     j["objects"].eachElement(
         [&](std::size_t, const JsonReader& o) { scene->objects.push_back(parseObject(o, 1)); });
@@ -225,6 +255,14 @@ const SceneDef* SceneLibrary::scene(const std::string& name) const {
 const Prefab* SceneLibrary::resource(const std::string& path) const {
   auto it = resources_.find(path);
   return it == resources_.end() ? nullptr : it->second.get();
+}
+
+std::string SceneLibrary::autopilotStart() const {
+  for (const std::string& n : build)
+    if (scene(n) && scene(n)->autopilotStart) return n;
+  for (const auto& [n, s] : scenes_)
+    if (s->autopilotStart) return n;
+  return "";
 }
 
 int SceneLibrary::buildIndex(const std::string& name) const {

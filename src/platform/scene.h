@@ -53,8 +53,23 @@ struct Prefab {
   ObjectDef root;
 };
 
+// How a scene looks beyond its objects' parts. A scene file may set them
+// ("render"); each scene load starts from the scene's, and a component may
+// change them while its scene runs.
+struct RenderSettings {
+  // Linear fog into the sky: none up to fogStart, full at fogEnd (distances
+  // from the camera; an end at or before the start is a hard edge there).
+  float fogStart = 380.0f;
+  float fogEnd = 950.0f;
+  // Drawn side by side for the two eyes of a headset.
+  bool sideBySide = false;
+};
+
 struct SceneDef {
   std::string name;
+  RenderSettings render;
+  // The scene that `velora --autopilot` starts in.
+  bool autopilotStart = false;
   std::vector<ObjectDef> objects;
   std::vector<std::unique_ptr<Prefab>> templates;
   const Prefab* findTemplate(const std::string& name) const;
@@ -74,6 +89,9 @@ public:
   void loadGameAssets(const std::string& assetsDir);
 
   const SceneDef* scene(const std::string& name) const;
+  // The first scene, in the build order and then by name, that is marked as
+  // the autopilot's start; "" when none is.
+  std::string autopilotStart() const;
   const Prefab* resource(const std::string& path) const;
   std::vector<std::string> build;
   int buildIndex(const std::string& name) const;

@@ -116,7 +116,7 @@ void LineReports::finish() {
   left_ = 0;
 }
 
-GameSettings readSettings(const std::filesystem::path& file, const SettingsReport& report) {
+GameSettings readSettings(const std::filesystem::path& file, const Diagnostics& report) {
   GameSettings s;
   if (file.empty()) return s;
   const std::string where = file.string();

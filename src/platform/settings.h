@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/diagnostics.h"
+
 namespace velora {
 
 struct GameSettings {
@@ -51,8 +53,7 @@ std::filesystem::path settingsFile();
 // reported as one line naming the file, the line and the setting; a bad value
 // keeps its default and turns the ads (or the echo) off. A UTF-8 byte order
 // mark at the start is skipped.
-using SettingsReport = std::function<void(const std::string&)>;
-GameSettings readSettings(const std::filesystem::path& file, const SettingsReport& report);
+GameSettings readSettings(const std::filesystem::path& file, const Diagnostics& report);
 
 // The reports of one settings file, "FILE:LINE: PROBLEM": the first
 // kMaxReports go on, the others are counted, and finish() says how many were
@@ -60,13 +61,13 @@ GameSettings readSettings(const std::filesystem::path& file, const SettingsRepor
 class LineReports {
 public:
   static constexpr int kMaxReports = 20;
-  LineReports(std::string file, SettingsReport report) : file_(std::move(file)), report_(std::move(report)) {}
+  LineReports(std::string file, Diagnostics report) : file_(std::move(file)), report_(std::move(report)) {}
   void operator()(std::size_t line, const std::string& problem);
   void finish();
 
 private:
   std::string file_;
-  SettingsReport report_;
+  Diagnostics report_;
   int shown_ = 0;
   std::size_t left_ = 0, firstLeft_ = 0, lastLeft_ = 0;
 };

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <iostream>
 #include <system_error>
 #include <vector>
 
@@ -156,7 +155,7 @@ std::string uriEscaped(const std::string& path) {
 
 } // namespace
 
-std::string defaultDataDir(const std::string& override, const DebugSink& report) {
+std::string defaultDataDir(const std::string& override, const Diagnostics& report) {
   std::string dir = override;
   if (dir.empty()) {
     if (const char* v = std::getenv("VELORA_DATA_DIR"); v && *v) dir = v;
@@ -166,11 +165,8 @@ std::string defaultDataDir(const std::string& override, const DebugSink& report)
     if (const char* v = std::getenv("XDG_DATA_HOME"); v && v[0] == '/') dir = std::string(v) + "/velora";
   }
   if (dir.empty()) dir = homeDir() + "/.local/share/velora";
-  if (std::error_code ec = makePrivateDirectories(dir)) {
-    const std::string line = "prefs: " + dir + ": cannot create the data directory: " + ec.message();
-    std::cerr << line << std::endl;
-    if (report) report(line);
-  }
+  if (std::error_code ec = makePrivateDirectories(dir))
+    if (report) report("prefs: " + dir + ": cannot create the data directory: " + ec.message());
   return dir;
 }
 
@@ -625,7 +621,7 @@ bool SqliteBackend::moveAside(std::string& moved, std::string& problem) {
   return true;
 }
 
-std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& path, DebugSink report,
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& path, Diagnostics report,
                                                        std::chrono::milliseconds busyTimeout) {
   auto backend = std::make_unique<SqliteBackend>(path, busyTimeout);
   const SqliteBackend& sqlite = *backend;
@@ -633,7 +629,7 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& path, 
 }
 
 SqlitePrefStore::SqlitePrefStore(std::unique_ptr<SqliteBackend> backend, const SqliteBackend& sqlite,
-                                 DebugSink report)
+                                 Diagnostics report)
     : PrefStore(std::move(backend), std::move(report)), sqlite_(sqlite), path_(sqlite.name()) {}
 
 } // namespace velora

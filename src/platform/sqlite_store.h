@@ -28,7 +28,7 @@ namespace velora {
 // line), else $VELORA_DATA_DIR, else $XDG_DATA_HOME/velora, else
 // ~/.local/share/velora. Creates it (0700) when missing; a failure is reported
 // and the path returned anyway (the store then reports and runs in memory).
-std::string defaultDataDir(const std::string& override = {}, const DebugSink& report = {});
+std::string defaultDataDir(const std::string& override = {}, const Diagnostics& report = {});
 
 // The store file inside a data directory.
 std::string storePath(const std::string& dir);
@@ -94,13 +94,13 @@ private:
 class SqlitePrefStore final : public PrefStore {
 public:
   static std::unique_ptr<SqlitePrefStore>
-  open(const std::string& path, DebugSink report,
+  open(const std::string& path, Diagnostics report,
        std::chrono::milliseconds busyTimeout = SqliteBackend::kDefaultBusyTimeout);
   const std::string& path() const { return path_; }
   std::uint64_t storageCalls() const { return sqlite_.storageCalls(); }
 
 private:
-  SqlitePrefStore(std::unique_ptr<SqliteBackend> backend, const SqliteBackend& sqlite, DebugSink report);
+  SqlitePrefStore(std::unique_ptr<SqliteBackend> backend, const SqliteBackend& sqlite, Diagnostics report);
   const SqliteBackend& sqlite_;
   std::string path_;
 };

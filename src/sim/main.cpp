@@ -115,12 +115,12 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
-  const velora::AssetsLookup assets = velora::findAssets(options.assetsDir);
-  if (assets.dir.empty()) {
-    std::cerr << "velora-sim: " << assets.error << "\n";
+  try {
+    options.assetsDir = velora::findAssets(options.assetsDir);
+  } catch (const velora::AssetsNotFound& e) {
+    std::cerr << "velora-sim: " << e.what() << "\n";
     return 2;
   }
-  options.assetsDir = assets.dir;
   std::erase(args, "--");
   return flushStdout(velora::sim::runFiles(args, registry, options, std::cout, std::cerr));
 }

@@ -28,10 +28,13 @@ struct Viewer {
 class Process : public HeadlessServices {
 public:
   // Makes the storage and writes `stored` there before any process starts.
-  // `physicsSteps` bounds the steps of all its processes together. The debug
+  // `physicsSteps` bounds the steps of all its processes together (and those
+  // of other processes given the same counter), counted down. The debug
   // log and the engine's diagnostics are echoed to `err`, a line at a time.
   Process(const SceneLibrary& scenes, const std::map<std::string, float>& stored, Random& random,
-          float physicsStep, std::uint64_t physicsSteps, std::ostream& err);
+          float physicsStep, std::uint64_t& physicsSteps, std::ostream& err);
+  // From now on the echo goes to `err`.
+  void echoTo(std::ostream& err) { err_ = &err; }
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
@@ -62,7 +65,8 @@ private:
   Random& random_;
   float physicsStep_;
   Viewer viewer_;
-  std::uint64_t stepsLeft_;
+  std::uint64_t& stepsLeft_;
+  std::ostream* err_;
   std::unique_ptr<Storage> storage_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<Engine> engine_;

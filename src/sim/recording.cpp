@@ -20,14 +20,14 @@ namespace velora::sim {
 
 namespace {
 
-using Step = nlohmann::ordered_json;
+using StepJson = nlohmann::ordered_json;
 
 // One line of JSON. Text that is not UTF-8 (an ad network's message, say) is
 // written with replacement characters rather than stop the game.
-std::string line(const Step& s) { return s.dump(-1, ' ', false, Step::error_handler_t::replace); }
+std::string line(const StepJson& s) { return s.dump(-1, ' ', false, StepJson::error_handler_t::replace); }
 
 // The shortest decimal that reads back as the same float.
-Step number(float v) { return floatJson(v).get<double>(); }
+StepJson number(float v) { return floatJson(v).get<double>(); }
 
 const char* readiness(bool ready) { return ready ? "ready" : "none"; }
 
@@ -50,7 +50,7 @@ bool sameTouches(const std::vector<Touch>& a, const std::vector<Touch>& b) {
 
 } // namespace
 
-Recording::Recording(Warn warn) : warn_(std::move(warn)) {}
+Recording::Recording(Diagnostics warn) : warn_(std::move(warn)) {}
 
 Recording::~Recording() { abandon(); }
 
@@ -81,43 +81,42 @@ std::string Recording::refuses(const std::string& path) {
   return {};
 }
 
-bool Recording::open(const std::string& path, const RecordingStart& start, std::string& error) {
-  if (!path_.empty()) {
-    error = path + ": a recording is made once";
-    return false;
-  }
-  error = refuses(path);
-  if (!error.empty()) return false;
-  path_ = path;
+void Recording::open(const std::string& path, const RecordingStart& start) {
+  if (!path_.empty()) throw RecordingFailed(path + ": a recording is made once");
+  if (const std::string why = refuses(path); !why.empty()) throw RecordingFailed(why);
+  std::string error;
   target_ = resolveLinks(path, error);
+  path_ = path;
   // Beside the target, so that the rename is atomic; a name of this process's
   // own, never an existing file or link.
   temp_ = target_ + "." + std::to_string(::getpid()) + ".part";
   const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) {
-    error = cannotWrite(path, errno);
+    const int code = errno;
     temp_.clear();
-    return false;
+    throw RecordingFailed(cannotWrite(path, code));
   }
   file_ = ::fdopen(fd, "w");
   if (!file_) {
-    error = cannotWrite(path, errno);
+    const int code = errno;
     ::close(fd);
     abandon();
-    return false;
+    throw RecordingFailed(cannotWrite(path, code));
   }
   frameTime_ = start.frameTime;
 
-  Step head = Step::object();
+  StepJson head = StepJson::object();
   head["description"] = "A run of velora " VELORA_VERSION
                         " recorded with --record: its seed, the store's contents and every input "
                         "and platform event, frame by frame. velora-sim plays it back to the same "
                         "run; velora --replay shows it.";
+  if (!start.dailyDate.empty())
+    head["daily"] = {{"date", start.dailyDate}, {"game", "velora " VELORA_VERSION}};
   head["start"] = start.scene;
   head["seed"] = start.seed;
   head["frame_time"] = number(start.frameTime);
   head["physics_step"] = number(start.physicsStep);
-  Step prefs = Step::object();
+  StepJson prefs = StepJson::object();
   for (const auto& [key, value] : start.prefs) {
     if (std::isfinite(value)) {
       prefs[key] = number(value);
@@ -129,21 +128,20 @@ bool Recording::open(const std::string& path, const RecordingStart& start, std::
   head["prefs"] = prefs;
   if (!start.scenes.empty()) {
     head["build"] = start.build;
-    Step scenes = Step::object();
+    StepJson scenes = StepJson::object();
     for (const auto& [name, scene] : start.scenes)
-      scenes[name] = Step::parse(scene.dump(-1, ' ', false, Json::error_handler_t::replace));
+      scenes[name] = StepJson::parse(scene.dump(-1, ' ', false, Json::error_handler_t::replace));
     head["scenes"] = scenes;
   }
   // One key a line, then one step a line.
   std::string text = "{\n";
   for (auto it = head.begin(); it != head.end(); ++it)
-    text += "  " + line(Step(it.key())) + ": " + line(it.value()) + ",\n";
+    text += "  " + line(StepJson(it.key())) + ": " + line(it.value()) + ",\n";
   text += "  \"steps\": [";
   std::fputs(text.c_str(), file_);
-  return true;
 }
 
-void Recording::step(const Step& s) {
+void Recording::step(const StepJson& s) {
   std::fputs(firstStep_ ? "\n    " : ",\n    ", file_);
   std::fputs(line(s).c_str(), file_);
   firstStep_ = false;
@@ -151,7 +149,7 @@ void Recording::step(const Step& s) {
 
 void Recording::flushFrames() {
   if (runFrames_ == 0) return;
-  Step f = {{"frames", runFrames_}};
+  StepJson f = {{"frames", runFrames_}};
   if (!sameBits(runDt_, frameTime_)) f["dt"] = number(runDt_);
   step(f);
   runFrames_ = 0;
@@ -161,11 +159,10 @@ void Recording::load(const std::string& scene) {
   if (file_) loads_.push_back(scene);
 }
 
-void Recording::beforeFrame(Engine& engine, float dt) {
+void Recording::beforeFrame(Engine& engine, const InputState& in, float dt) {
   if (!file_) return;
-  const InputState& in = engine.wantedInput;
   auto vec = [this](const float* v, int n) {
-    Step a = Step::array();
+    StepJson a = StepJson::array();
     for (int i = 0; i < n; ++i) a.push_back(number(finite(v[i])));
     return a;
   };
@@ -183,7 +180,7 @@ void Recording::beforeFrame(Engine& engine, float dt) {
   const float held[] = {input_.gyro.x, input_.gyro.y, input_.gyro.z, input_.gyro.w};
   if (!sameVec(gyro, held, 4)) before_.push_back({{"gyro", vec(gyro, 4)}});
   if (!sameTouches(in.touches, input_.touches)) {
-    Step touches = Step::array();
+    StepJson touches = StepJson::array();
     for (const Touch& t : in.touches)
       touches.push_back({{"x", number(finite(t.position.x))},
                          {"y", number(finite(t.position.y))},
@@ -197,7 +194,7 @@ void Recording::beforeFrame(Engine& engine, float dt) {
   loads_.clear();
   if (engine.applicationPausePending()) before_.push_back({{"app_pause", true}});
 
-  Step ads = Step::object();
+  StepJson ads = StepJson::object();
   auto network = [&](const char* name, std::optional<bool>& held, bool ready) {
     if (held == ready) return;
     ads[name] = readiness(ready);
@@ -225,7 +222,7 @@ void Recording::afterFrame(Engine& engine, bool adCovered) {
   if (!before_.empty() || (runFrames_ > 0 && !sameBits(dt_, runDt_)) ||
       runFrames_ == std::numeric_limits<int>::max())
     flushFrames();
-  for (const Step& s : before_) step(s);
+  for (const StepJson& s : before_) step(s);
   before_.clear();
   ++runFrames_;
   runDt_ = dt_;
@@ -241,16 +238,13 @@ void Recording::afterFrame(Engine& engine, bool adCovered) {
   }
 }
 
-bool Recording::finish(Engine& engine, std::string& error) {
-  if (!file_) {
-    error = cannotWrite(path_, 0);
-    return false;
-  }
+void Recording::finish(Engine& engine) {
+  if (!file_) throw RecordingFailed(cannotWrite(path_, 0));
   flushFrames();
-  Step result = Step::object();
+  StepJson result = StepJson::object();
   for (const std::string& p : resultPaths()) {
     if (p == "scene") {
-      result[p] = engine.sceneName().empty() ? Step() : Step(engine.sceneName());
+      result[p] = engine.sceneName().empty() ? StepJson() : StepJson(engine.sceneName());
       continue;
     }
     const state::ClassField* f = state::findClassField(p);
@@ -266,17 +260,17 @@ bool Recording::finish(Engine& engine, std::string& error) {
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
   if (!written || !closed) {
-    error = cannotWrite(path_, written ? errno : code);
+    const int failure = written ? errno : code;
     abandon();
-    return false;
+    throw RecordingFailed(cannotWrite(path_, failure));
   }
   if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
-    error = cannotWrite(path_, errno) + "; the recording is kept at " + temp_;
+    const int failure = errno;
+    const std::string kept = temp_;
     temp_.clear();
-    return false;
+    throw RecordingFailed(cannotWrite(path_, failure) + "; the recording is kept at " + kept);
   }
   temp_.clear();
-  return true;
 }
 
 void Recording::abandon() {

@@ -16,11 +16,13 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/diagnostics.h"
 #include "platform/engine.h"
 
 namespace velora::sim {
@@ -35,6 +37,14 @@ struct RecordingStart {
   // into the file, with the build order then.
   std::map<std::string, Json> scenes;
   std::vector<std::string> build;
+  // A daily run's UTC date (sim/daily.h), written as "daily": {"date": ...}
+  // so that a board can tell the run from its file; "" for any other run.
+  std::string dailyDate;
+};
+
+// The recording cannot be written: the message names the file and why.
+struct RecordingFailed : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 // What velora-sim's ad networks hold: none ready at the start; unknown when
@@ -45,9 +55,9 @@ struct AdReadiness {
 
 class Recording {
 public:
-  // Problems that do not stop the recording (a value a scenario cannot carry).
-  using Warn = std::function<void(const std::string&)>;
-  explicit Recording(Warn warn = {});
+  // `warn` hears the problems that do not stop the recording (a value a
+  // scenario cannot carry).
+  explicit Recording(Diagnostics warn = {});
   ~Recording(); // an unfinished recording leaves nothing behind
   Recording(const Recording&) = delete;
   Recording& operator=(const Recording&) = delete;
@@ -56,24 +66,25 @@ public:
   // stands there (a directory, a device, a named pipe, a socket), or links
   // loop; empty when it can.
   static std::string refuses(const std::string& path);
-  // Starts the file, once; false with `error` naming `path` when it cannot be
-  // written.
-  bool open(const std::string& path, const RecordingStart& start, std::string& error);
+  // Starts the file, once; throws RecordingFailed naming `path` when it
+  // cannot be written.
+  void open(const std::string& path, const RecordingStart& start);
   bool isOpen() const { return file_ != nullptr; }
 
   // A scene load asked from outside the game, applied by the next frame.
   void load(const std::string& scene);
-  // Just before engine.frame(dt): reads what the frame will see.
-  void beforeFrame(Engine& engine, float dt);
+  // Just before engine.frame(dt, input): reads what the frame will see.
+  void beforeFrame(Engine& engine, const InputState& input, float dt);
   // An ad event reaching the game in the frame that runs now.
   void delivered(AdKind kind, const std::string& event, const std::string& message);
   // Just after the frame. `adCovered`: a full-screen ad was up during it, so
   // the network may have ignored a show that velora-sim's takes.
   void afterFrame(Engine& engine, bool adCovered);
-  // Ends the file with the run's result and puts it at its path; false with
-  // `error` naming the path when it cannot be written (a recording made whole
-  // but not put in place stays at its temporary name, which `error` gives).
-  bool finish(Engine& engine, std::string& error);
+  // Ends the file with the run's result and puts it at its path; throws
+  // RecordingFailed naming the path when it cannot be written (a recording
+  // made whole but not put in place stays at its temporary name, which the
+  // message gives).
+  void finish(Engine& engine);
 
   // The paths of the result written at the end.
   static const std::vector<std::string>& resultPaths();
@@ -85,7 +96,7 @@ private:
   float finite(float v);
   void abandon();
 
-  Warn warn_;
+  Diagnostics warn_;
   std::string path_, target_, temp_; // as given, with links followed, the file written
   std::FILE* file_ = nullptr;
   bool firstStep_ = true;

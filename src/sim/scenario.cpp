@@ -4,6 +4,7 @@
 
 #include "platform/random.h"
 #include "platform/registry.h"
+#include "sim/daily.h"
 #include "sim/process.h"
 
 namespace velora::sim {
@@ -61,7 +62,15 @@ void Scenario::invalid(const std::string& where, const std::string& what) const 
 
 void Scenario::parse(const JsonReader& root) {
   root.onlyKeys({"scenes", "build", "start", "frame_time", "physics_step", "seed", "random", "prefs", "set",
-                 "steps", "description", "autopilot"});
+                 "steps", "description", "autopilot", "daily"});
+  // A daily run's date and the game that recorded it: for a board; the run
+  // itself is what the other keys say.
+  if (root.has("daily")) {
+    const JsonReader daily = root["daily"];
+    daily.onlyKeys({"date", "game"});
+    if (!parseDate(daily["date"].text())) daily["date"].fail("expected a date YYYY-MM-DD");
+    if (daily.has("game")) daily["game"].text();
+  }
 
   scenes_ = std::make_unique<SceneLibrary>(registry_);
   try {
@@ -114,52 +123,96 @@ void Scenario::parse(const JsonReader& root) {
   if (!root.has("steps") || !root["steps"].json().is_array())
     invalid("steps", "an array of steps is required");
   const ScenarioContext context{*scenes_, start_, frameTime_, &reads_};
-  std::int64_t frames = 0;
+  // Frames the file runs in all: its own, and for each row of a table the
+  // replay of the steps before the table (earlier tables' rows not among them).
+  std::int64_t frames = 0, replayed = 0;
   root["steps"].eachElement([&](std::size_t i, const JsonReader& s) {
     const JsonReader step(s.json(), s.where() + " (step " + std::to_string(i + 1) + ")");
     steps_.push_back(readStep(step, context));
-    // An "until" step may run all of its "at_most" frames.
-    const char* length = step.has("until") ? "at_most" : "frames";
-    if (step.has(length) && (frames += step[length].whole()) > limits_.frames)
+    const Step& added = steps_.back();
+    frames += added.frames + static_cast<std::int64_t>(added.rows) * replayed;
+    if (!added.table) replayed += added.frames;
+    if (frames > limits_.frames)
       step.fail("the steps run more than " + std::to_string(limits_.frames) +
                 " frames in all (the limit of a run)");
   });
 }
 
-int Scenario::run(std::ostream& out, std::ostream& err, const Viewer& viewer, RunLog* runs) {
-  Random random(seed_);
-  random.script(std::deque<double>(random_.begin(), random_.end()));
-  Process proc(*scenes_, prefs_, random, physicsStep_, limits_.physicsSteps, err);
-  proc.show(viewer);
-  // The log, the plays and the ad calls grow with every frame or reload; they
-  // are kept only when a step reads them.
-  proc.log.keepLines(reads_.log);
-  proc.audio.keepPlays = reads_.plays;
-  proc.ads.keepCalls = reads_.adsCalls;
-  proc.runLog = runs;
-  if (runs) proc.log.setSink({});
-  proc.start();
-  proc.autopilot = autopilot_;
-  for (const auto& [path, value] : set_) writePath(path, value, proc);
-  proc.engine().loadScene(start_);
+namespace {
+std::string stepPlace(std::size_t index) { return "step " + std::to_string(index + 1); }
+} // namespace
 
+// One run of the file: a process from its start, as the file describes it.
+struct Scenario::Play {
+  Random random;
+  std::uint64_t& physicsSteps; // shared by all the runs of the file
+  Process proc;
   InputState input;
-  int failures = 0;
-  for (std::size_t i = 0; i < steps_.size(); ++i) {
-    StepRun r{proc, input, file_, i + 1, failures, out, err};
-    try {
-      steps_[i](r);
-    } catch (const StepAllowanceUsed& e) {
-      invalid("step " + std::to_string(i + 1), std::string(e.what()) + ": a run takes at most " +
-                                                   std::to_string(limits_.physicsSteps) +
-                                                   " physics steps in all (the limit of a run)");
-    } catch (const ScriptedDrawError& e) {
-      invalid("random (during step " + std::to_string(i + 1) + ")", e.what());
-    } catch (const std::runtime_error& e) {
-      invalid("step " + std::to_string(i + 1), e.what());
-    }
+
+  Play(const Scenario& s, std::uint64_t& steps, std::ostream& err, const Viewer& viewer, RunLog* runs)
+      : random(s.seed_), physicsSteps(steps), proc(*s.scenes_, s.prefs_, random, s.physicsStep_, steps, err) {
+    random.script(std::deque<double>(s.random_.begin(), s.random_.end()));
+    proc.show(viewer);
+    // The log, the plays and the ad calls grow with every frame or reload;
+    // they are kept only when a step reads them.
+    proc.log.keepLines(s.reads_.log);
+    proc.audio.keepPlays = s.reads_.plays;
+    proc.ads.keepCalls = s.reads_.adsCalls;
+    proc.runLog = runs;
+    if (runs) proc.log.setSink({});
+    proc.start();
+    proc.autopilot = s.autopilot_;
+    for (const auto& [path, value] : s.set_) writePath(path, value, proc);
+    proc.engine().loadScene(s.start_);
   }
-  if (runs) runs->finish(proc.engine());
+};
+
+int Scenario::perform(Play& play, const Step& step, std::size_t index, const std::string& place,
+                      std::ostream& out, std::ostream& err) const {
+  int failures = 0;
+  const std::string at = file_ + ": " + place;
+  StepRun r{play.proc, play.input, at, failures, out, err, {}};
+  r.runCase = [&](const CaseRow& row, std::size_t number) {
+    return runCase(index, row, number, play.physicsSteps, out, err);
+  };
+  try {
+    step.run(r);
+  } catch (const InvalidScenario&) {
+    throw;
+  } catch (const StepAllowanceUsed& e) {
+    invalid(place, std::string(e.what()) + ": a run takes at most " + std::to_string(limits_.physicsSteps) +
+                       " physics steps in all (the limit of a run)");
+  } catch (const ScriptedDrawError& e) {
+    invalid("random (during " + place + ")", e.what());
+  } catch (const std::runtime_error& e) {
+    invalid(place, e.what());
+  }
+  return failures;
+}
+
+int Scenario::runCase(std::size_t table, const CaseRow& row, std::size_t number, std::uint64_t& physicsSteps,
+                      std::ostream& out, std::ostream& err) const {
+  const std::string place = stepPlace(table) + ", case " + std::to_string(number) +
+                            (row.name.empty() ? "" : " \"" + row.name + "\"");
+  // What the replay prints and finds was told by the file's own run.
+  std::ostream quiet(nullptr);
+  Play play(*this, physicsSteps, quiet, {}, nullptr);
+  for (std::size_t i = 0; i < table; ++i)
+    if (!steps_[i].table) perform(play, steps_[i], i, place + ", replaying " + stepPlace(i), quiet, quiet);
+  play.proc.echoTo(err);
+  int failures = 0;
+  for (std::size_t k = 0; k < row.steps.size(); ++k)
+    failures += perform(play, row.steps[k], table, place + ", step " + std::to_string(k + 1), out, err);
+  return failures;
+}
+
+int Scenario::run(std::ostream& out, std::ostream& err, const Viewer& viewer, RunLog* runs) const {
+  std::uint64_t physicsSteps = limits_.physicsSteps;
+  Play play(*this, physicsSteps, err, viewer, runs);
+  int failures = 0;
+  for (std::size_t i = 0; i < steps_.size(); ++i)
+    failures += perform(play, steps_[i], i, stepPlace(i), out, err);
+  if (runs) runs->finish(play.proc.engine());
   return failures;
 }
 

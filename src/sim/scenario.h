@@ -47,9 +47,19 @@ public:
   // writes to `out`; failures, the debug log and diagnostics go to `err`. A
   // viewer may show the run as it goes. With `runs`, the runs of the play
   // scene are told to it, and the debug log is not echoed.
-  int run(std::ostream& out, std::ostream& err, const Viewer& viewer = {}, RunLog* runs = nullptr);
+  int run(std::ostream& out, std::ostream& err, const Viewer& viewer = {}, RunLog* runs = nullptr) const;
 
 private:
+  struct Play;
+  // Runs one step of the file's steps_[index] (itself, or a step of one of
+  // its rows) at `place` ("step N"), turning what only running finds into
+  // InvalidScenario there; returns its failed expectations.
+  int perform(Play& play, const Step& step, std::size_t index, const std::string& place, std::ostream& out,
+              std::ostream& err) const;
+  // A row of the table at steps_[table]: a new run of the steps before the
+  // table (quietly; earlier tables change nothing), then the row's steps.
+  int runCase(std::size_t table, const CaseRow& row, std::size_t number, std::uint64_t& physicsSteps,
+              std::ostream& out, std::ostream& err) const;
   void check(const Json& root);
   void parse(const JsonReader& root);
   [[noreturn]] void invalid(const std::string& where, const std::string& what) const;
@@ -67,7 +77,7 @@ private:
   std::vector<double> random_;
   std::map<std::string, float> prefs_;
   std::vector<std::pair<Path, nlohmann::json>> set_;
-  std::vector<StepAction> steps_;
+  std::vector<Step> steps_;
   RecordsRead reads_;
 };
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/diagnostics.h"
 #include "platform/prefs.h"
 
 namespace velora::sim {
@@ -17,13 +18,13 @@ public:
   virtual ~Storage() = default;
   // The store of a new process, holding what earlier processes saved; the
   // store's problem messages go to `report`.
-  virtual std::unique_ptr<PrefStore> open(std::function<void(const std::string&)> report) = 0;
+  virtual std::unique_ptr<PrefStore> open(Diagnostics report) = 0;
   // The process dies: its store goes away without saving.
   virtual void abandon(std::unique_ptr<PrefStore> store) = 0;
 };
 
 // Storage that holds `stored` before any process starts, and is removed with
-// the object.
-std::unique_ptr<Storage> makeStorage(const std::map<std::string, float>& stored);
+// the object; a problem in writing `stored` there goes to `report`.
+std::unique_ptr<Storage> makeStorage(const std::map<std::string, float>& stored, const Diagnostics& report);
 
 } // namespace velora::sim

@@ -12,11 +12,11 @@ namespace {
 // A real SQLite store in a temporary directory, removed at the end of the run.
 class SqliteStorage final : public Storage {
 public:
-  explicit SqliteStorage(const std::map<std::string, float>& stored) {
+  SqliteStorage(const std::map<std::string, float>& stored, const Diagnostics& report) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "velora-sim-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary directory for the store");
     dir_ = tmpl;
-    auto seed = SqlitePrefStore::open(storePath(dir_), {});
+    auto seed = SqlitePrefStore::open(storePath(dir_), report);
     for (const auto& [key, value] : stored) seed->set(key, value);
     seed->close();
   }
@@ -25,7 +25,7 @@ public:
     std::filesystem::remove_all(dir_, ignored);
   }
 
-  std::unique_ptr<PrefStore> open(std::function<void(const std::string&)> report) override {
+  std::unique_ptr<PrefStore> open(Diagnostics report) override {
     return SqlitePrefStore::open(storePath(dir_), std::move(report));
   }
   void abandon(std::unique_ptr<PrefStore> store) override { store->abandon(); }
@@ -36,8 +36,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Storage> makeStorage(const std::map<std::string, float>& stored) {
-  return std::make_unique<SqliteStorage>(stored);
+std::unique_ptr<Storage> makeStorage(const std::map<std::string, float>& stored, const Diagnostics& report) {
+  return std::make_unique<SqliteStorage>(stored, report);
 }
 
 } // namespace velora::sim

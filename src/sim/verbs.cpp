@@ -67,7 +67,7 @@ StepAction nothing() {
   return [](StepRun&) {};
 }
 
-StepAction frames(const StepSource& in) {
+Step frames(const StepSource& in) {
   if (!isInt32(in.value.json()) || in.value.whole() < 0) in.expected("a whole number of frames");
   const int n = in.value.whole();
   float dt = in.scenario.frameTime;
@@ -83,7 +83,7 @@ StepAction frames(const StepSource& in) {
 
 // Frames until every value holds (checked before each frame), at most
 // "at_most" of them; whether they came to hold is for a later expect to say.
-StepAction until(const StepSource& in) {
+Step until(const StepSource& in) {
   auto values = in.values([](const Path& p, const JsonReader& v) { checkExpectation(p, v); });
   if (!in.step.has("at_most")) in.step.fail("an \"until\" step needs \"at_most\": the most frames to run");
   const JsonReader most = in.step["at_most"];
@@ -100,7 +100,7 @@ StepAction until(const StepSource& in) {
   };
 }
 
-StepAction key(const StepSource& in) {
+Step key(const StepSource& in) {
   Key k;
   if (!in.value.json().is_string() || !keyFromName(in.value.text(), k))
     in.expected("a key name (LeftArrow, RightArrow, UpArrow, DownArrow, Escape)");
@@ -108,37 +108,37 @@ StepAction key(const StepSource& in) {
   return [k, held](StepRun& r) { r.input.keys[static_cast<int>(k)] = held; };
 }
 
-StepAction remote(const StepSource& in) {
+Step remote(const StepSource& in) {
   const bool held = flag(in);
   return [held](StepRun& r) { r.input.remote = held; };
 }
 
-StepAction pointer(const StepSource& in) {
+Step pointer(const StepSource& in) {
   const glm::vec2 p = in.value.vec<2>();
   return [p](StepRun& r) { r.input.pointer = p; };
 }
 
-StepAction pointerHeld(const StepSource& in) {
+Step pointerHeld(const StepSource& in) {
   const bool held = flag(in);
   return [held](StepRun& r) { r.input.pointerHeld = held; };
 }
 
-StepAction mouseX(const StepSource& in) {
+Step mouseX(const StepSource& in) {
   const float v = in.value.number();
   return [v](StepRun& r) { r.input.mouseX = v; };
 }
 
-StepAction accel(const StepSource& in) {
+Step accel(const StepSource& in) {
   const Vec3 a = in.value.vec<3>();
   return [a](StepRun& r) { r.input.accel = a; };
 }
 
-StepAction gyro(const StepSource& in) {
+Step gyro(const StepSource& in) {
   const Vec4 g = in.value.vec<4>();
   return [g](StepRun& r) { r.input.gyro = Quat(g.w, g.x, g.y, g.z); };
 }
 
-StepAction touches(const StepSource& in) {
+Step touches(const StepSource& in) {
   std::vector<Touch> ts;
   in.value.eachElement([&](std::size_t, const JsonReader& t) {
     t.onlyKeys({"x", "y", "phase"});
@@ -151,7 +151,7 @@ StepAction touches(const StepSource& in) {
   return [ts](StepRun& r) { r.input.touches = ts; };
 }
 
-StepAction screen(const StepSource& in) {
+Step screen(const StepSource& in) {
   if (in.value.array() != 2) in.expected("[width, height] in whole pixels");
   glm::ivec2 size;
   for (int i = 0; i < 2; ++i) {
@@ -162,33 +162,33 @@ StepAction screen(const StepSource& in) {
   return [size](StepRun& r) { r.input.screen = size; };
 }
 
-StepAction autopilot(const StepSource& in) {
+Step autopilot(const StepSource& in) {
   const bool on = flag(in);
   return [on](StepRun& r) { r.process.autopilot = on; };
 }
 
-StepAction press(const StepSource& in) {
+Step press(const StepSource& in) {
   const std::string name = in.object(in.value);
   return [name](StepRun& r) { r.process.engine().pressObject(name); };
 }
 
-StepAction release(const StepSource& in) {
+Step release(const StepSource& in) {
   if (!flag(in)) return nothing();
   return [](StepRun& r) { r.process.engine().releasePointer(); };
 }
 
-StepAction contact(const StepSource& in) {
+Step contact(const StepSource& in) {
   if (!in.value.json().is_array() || in.value.array() != 2) in.expected("[A, B]");
   const std::string a = in.object(in.value[0]), b = in.object(in.value[1]);
   return [a, b](StepRun& r) { r.process.engine().contact(a, b); };
 }
 
-StepAction appPause(const StepSource& in) {
+Step appPause(const StepSource& in) {
   if (!flag(in)) return nothing();
   return [](StepRun& r) { r.process.engine().applicationPause(); };
 }
 
-StepAction call(const StepSource& in) {
+Step call(const StepSource& in) {
   if (!in.value.json().is_string()) in.expected("\"NAME/COMPONENT.OPERATION\"");
   const std::string c = in.value.text();
   const auto slash = c.find('/');
@@ -205,22 +205,22 @@ StepAction call(const StepSource& in) {
     if (Component* comp = e.component(e.world().find(name), type->name))
       op->call(*comp);
     else
-      r.err << r.file << ": step " << r.number << ": no live object \"" << name << "\" with a " << type->name
+      r.err << r.at << ": no live object \"" << name << "\" with a " << type->name
             << " component; nothing called\n";
   };
 }
 
-StepAction load(const StepSource& in) {
+Step load(const StepSource& in) {
   const std::string scene = in.scene(in.value);
   return [scene](StepRun& r) { r.process.engine().loadScene(scene); };
 }
 
-StepAction destroy(const StepSource& in) {
+Step destroy(const StepSource& in) {
   const std::string name = in.object(in.value);
   return [name](StepRun& r) { r.process.engine().destroyAtFrameEnd(name); };
 }
 
-StepAction object(const StepSource& in) {
+Step object(const StepSource& in) {
   const std::string name = in.object(in.value);
   std::optional<bool> active;
   std::optional<Vec3> position, euler;
@@ -235,14 +235,14 @@ StepAction object(const StepSource& in) {
   };
 }
 
-StepAction set(const StepSource& in) {
+Step set(const StepSource& in) {
   auto values = in.values([](const Path& p, const JsonReader& v) { checkWrite(p, v, true); });
   return [values](StepRun& r) {
     for (const auto& [path, value] : values) writePath(path, value, r.process);
   };
 }
 
-StepAction restart(const StepSource& in) {
+Step restart(const StepSource& in) {
   const Json& v = in.value.json();
   if (v != "crash" && v != "clean") in.expected("\"crash\" or \"clean\"");
   const bool clean = v == "clean";
@@ -258,7 +258,7 @@ StepAction restart(const StepSource& in) {
   };
 }
 
-StepAction ads(const StepSource& in) {
+Step ads(const StepSource& in) {
   if (!in.value.json().is_object()) in.expected("{\"interstitial\": R, \"rewarded\": R, \"video\": R}");
   std::vector<std::pair<bool HeadlessAds::*, bool>> readiness;
   in.value.eachMember([&](const std::string& network, const JsonReader& v) {
@@ -275,12 +275,12 @@ StepAction ads(const StepSource& in) {
   };
 }
 
-StepAction adsComplete(const StepSource& in) {
+Step adsComplete(const StepSource& in) {
   if (!flag(in)) return nothing();
   return [](StepRun& r) { r.process.ads.send(AdKind::Rewarded, "onRewardedVideoCompleted", ""); };
 }
 
-StepAction adsEvent(const StepSource& in) {
+Step adsEvent(const StepSource& in) {
   const JsonReader& a = in.value;
   if (!a.json().is_object() || !a.has("kind") || !a.has("name"))
     in.expected("{\"kind\": K, \"name\": N, \"message\": M}");
@@ -296,12 +296,12 @@ StepAction adsEvent(const StepSource& in) {
   return [kind = *kind, name, message](StepRun& r) { r.process.ads.send(kind, name, message); };
 }
 
-StepAction ping(const StepSource& in) {
+Step ping(const StepSource& in) {
   if (in.value.json() != "reply") in.expected("\"reply\"");
   return [](StepRun& r) { r.process.ping.reply = true; };
 }
 
-StepAction clear(const StepSource& in) {
+Step clear(const StepSource& in) {
   if (!flag(in)) return nothing();
   return [](StepRun& r) {
     r.process.log.clear();
@@ -310,20 +310,20 @@ StepAction clear(const StepSource& in) {
   };
 }
 
-StepAction expect(const StepSource& in) {
+Step expect(const StepSource& in) {
   auto values = in.values([](const Path& p, const JsonReader& v) { checkExpectation(p, v); });
   return [values](StepRun& r) {
     for (const auto& [path, expected] : values) {
       const Json actual = readPath(path, r.process);
       if (holds(expected, actual)) continue;
       ++r.failures;
-      r.err << r.file << ": step " << r.number << ": " << path.text << ": expected " << expected.dump()
-            << ", actual " << (actual.is_discarded() ? "null" : actual.dump()) << "\n";
+      r.err << r.at << ": " << path.text << ": expected " << expected.dump() << ", actual "
+            << (actual.is_discarded() ? "null" : actual.dump()) << "\n";
     }
   };
 }
 
-StepAction print(const StepSource& in) {
+Step print(const StepSource& in) {
   if (!in.value.json().is_array()) in.expected("an array of paths");
   std::vector<Path> paths;
   in.value.eachElement([&](std::size_t, const JsonReader& p) {
@@ -340,10 +340,42 @@ StepAction print(const StepSource& in) {
   };
 }
 
+// A table of rows, each run from the state the file has reached before the
+// table and reported alone; the steps after the table go on from that state.
+Step cases(const StepSource& in) {
+  if (in.scenario.inTable) in.value.fail("a case's steps cannot hold another table");
+  if (!in.value.json().is_array()) in.expected("an array of cases, each {\"name\": N, \"steps\": [STEP...]}");
+  ScenarioContext rowContext = in.scenario;
+  rowContext.inTable = true;
+  std::vector<CaseRow> rows;
+  Step table;
+  table.table = true;
+  in.value.eachElement([&](std::size_t i, const JsonReader& row) {
+    if (!row.json().is_object()) row.fail("a case is an object {\"name\": N, \"steps\": [STEP...]}");
+    row.onlyKeys({"name", "steps"});
+    CaseRow c;
+    row.optional("name", c.name);
+    if (!row.has("steps") || !row["steps"].json().is_array())
+      row.fail("a case needs \"steps\": an array of steps");
+    row["steps"].eachElement([&](std::size_t k, const JsonReader& s) {
+      const JsonReader step(s.json(), s.where() + " (case " + std::to_string(i + 1) + ", step " +
+                                          std::to_string(k + 1) + ")");
+      c.steps.push_back(readStep(step, rowContext));
+      table.frames += c.steps.back().frames;
+    });
+    rows.push_back(std::move(c));
+  });
+  table.rows = rows.size();
+  table.run = [rows = std::move(rows)](StepRun& r) {
+    for (std::size_t i = 0; i < rows.size(); ++i) r.failures += r.runCase(rows[i], i + 1);
+  };
+  return table;
+}
+
 struct Verb {
   const char* name;
   std::vector<std::string> keys; // further keys the step may have
-  StepAction (*read)(const StepSource&);
+  Step (*read)(const StepSource&);
 };
 
 const Verb kVerbs[] = {
@@ -376,6 +408,7 @@ const Verb kVerbs[] = {
     {"clear", {}, clear},
     {"expect", {}, expect},
     {"print", {}, print},
+    {"cases", {}, cases},
 };
 
 const Verb* findVerb(const std::string& name) {
@@ -386,7 +419,7 @@ const Verb* findVerb(const std::string& name) {
 
 } // namespace
 
-StepAction readStep(const JsonReader& step, const ScenarioContext& context) {
+Step readStep(const JsonReader& step, const ScenarioContext& context) {
   if (!step.json().is_object() || step.json().empty()) step.fail("a step is an object with one verb");
   const Verb* verb = nullptr;
   step.eachMember([&](const std::string& key, const JsonReader&) {
@@ -400,7 +433,11 @@ StepAction readStep(const JsonReader& step, const ScenarioContext& context) {
     if (key != verb->name && std::find(verb->keys.begin(), verb->keys.end(), key) == verb->keys.end())
       v.fail("not a key of a \"" + std::string(verb->name) + "\" step");
   });
-  return verb->read(StepSource{step, step[verb->name], context});
+  Step s = verb->read(StepSource{step, step[verb->name], context});
+  // A frames step runs its frames, an until step its "at_most" at most.
+  const char* length = step.has("until") ? "at_most" : "frames";
+  if (!s.table && step.has(length)) s.frames = step[length].whole();
+  return s;
 }
 
 } // namespace velora::sim

@@ -6,7 +6,7 @@ namespace velora::vehicle {
 
 void gyro::start() {
   initialYAngle = self().eulerAngles().y;
-  input().gyroEnabled = true;
+  input().enableGyro();
 }
 
 void gyro::update() {

@@ -33,7 +33,7 @@ void rollonpress::update() {
     if (state().gameonn.newconlt == method::kAccelerometer) {
       roll(kTiltRoll * a);
       turnspeed = dt * a * steering::kTiltYaw;
-      engine().settings().cursorVisible = true;
+      engine().setCursorVisible(true);
     }
     if (state().gameonn.newconlt == method::kPointerAxis) pointerAxis();
     if (input().key(Key::LeftArrow)) {
@@ -70,7 +70,7 @@ void rollonpress::update() {
 // The roll goes on in the last direction set; a new direction counts from the
 // next frame. Motion to the right yaws the model left, unlike Right Arrow.
 void rollonpress::pointerAxis() {
-  engine().settings().cursorVisible = false;
+  engine().setCursorVisible(false);
   roll(speed2 * kRollRate * deltaTime());
   const float axis = input().axis("Mouse X");
   if (axis > steering::kAxisDeadZone) {

@@ -41,7 +41,7 @@ void rollonpress1::update() {
     if (state().gameonn.newconlt == method::kAccelerometer) {
       slide(kTiltSlide * a);
       turnspeed = dt * a * steering::kTiltYaw;
-      engine().settings().cursorVisible = true;
+      engine().setCursorVisible(true);
     }
     if (state().gameonn.newconlt == method::kPointerAxis) pointerAxis();
     if (input().key(Key::LeftArrow)) {
@@ -68,7 +68,7 @@ void rollonpress1::update() {
 }
 
 void rollonpress1::pointerAxis() {
-  engine().settings().cursorVisible = false;
+  engine().setCursorVisible(false);
   slide(speed2 * kRate * deltaTime());
   const float axis = input().axis("Mouse X");
   if (axis > steering::kAxisDeadZone) {

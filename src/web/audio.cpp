@@ -9,7 +9,7 @@ namespace velora::web {
 
 namespace {
 
-desktop::Mixer* gMixer = nullptr;
+sound::Mixer* gMixer = nullptr;
 std::vector<float> gBuffer;
 
 // The browser's own mixing rate is used when it will not take the mixer's.
@@ -57,9 +57,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE float* velora_audio_mix(int frames) {
   return gBuffer.data();
 }
 
-WebAudio::WebAudio(desktop::Mixer& mixer) {
+WebAudio::WebAudio(sound::Mixer& mixer) {
   gMixer = &mixer;
-  started_ = startAudio(desktop::kSampleRate, 2048) != 0;
+  started_ = startAudio(sound::kSampleRate, 2048) != 0;
 }
 
 WebAudio::~WebAudio() {

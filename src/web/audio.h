@@ -2,13 +2,13 @@
 // Sound out through Web Audio: a script node pulls the mixer's stereo frames on
 // the page's own thread, as SDL's callback does on the desktop. Browsers start
 // sound only after the player's first tap or key (the page resumes it then).
-#include "desktop/mixer.h"
+#include "sound/mixer.h"
 
 namespace velora::web {
 
 class WebAudio {
 public:
-  explicit WebAudio(desktop::Mixer& mixer);
+  explicit WebAudio(sound::Mixer& mixer);
   ~WebAudio();
   WebAudio(const WebAudio&) = delete;
   WebAudio& operator=(const WebAudio&) = delete;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -16,8 +17,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include "components.h"
-#include "platform/registry.h"
+#include "client/game_scenes.h"
 #include "web/game.h"
 #include "web/page.h"
 #include "web/probe.h"
@@ -30,8 +30,7 @@ using namespace velora;
 constexpr const char* kAssets = "/assets";
 
 struct App {
-  ComponentRegistry registry;
-  std::unique_ptr<SceneLibrary> scenes;
+  client::GameScenes library;
   web::Page page;
   std::unique_ptr<web::WebGame> game;
   double last = 0.0;
@@ -83,12 +82,21 @@ void frame() {
   const float dt =
       app->last == 0.0 ? 1.0f / 60.0f : static_cast<float>(std::min(0.1, (now - app->last) / 1000.0));
   app->last = now;
-  app->game->step(dt);
-  if (app->game->quitRequested()) {
+  std::string failed;
+  try {
+    app->game->step(dt);
+    if (app->game->failed()) failed = app->game->client().failure();
+  } catch (const std::exception& e) {
+    failed = std::string("the game stopped: ") + e.what();
+  }
+  if (!failed.empty() || app->game->quitRequested()) {
     app->game->save();
     app->stopped = true;
     emscripten_cancel_main_loop();
-    showMessage("Velora has quit. Reload the page to play again.");
+    if (failed.empty())
+      showMessage("Velora has quit. Reload the page to play again.");
+    else
+      fail(failed);
   }
 }
 
@@ -124,17 +132,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE float velora_pref(const char* key) {
 
 int main() {
   app = new App;
-  registerGameComponents(app->registry);
-  app->scenes = std::make_unique<SceneLibrary>(app->registry);
   try {
-    app->scenes->loadGameAssets(kAssets);
+    app->library.scenes.loadGameAssets(kAssets);
   } catch (const SceneError& e) {
     fail(e.what());
     return 1;
   }
   std::string start = option("scene");
-  if (start.empty() && !app->scenes->build.empty()) start = app->scenes->build.front();
-  if (!app->scenes->scene(start)) {
+  if (start.empty() && !app->library.scenes.build.empty()) start = app->library.scenes.build.front();
+  if (!app->library.scenes.scene(start)) {
     fail("no scene named \"" + start + "\"");
     return 1;
   }
@@ -153,7 +159,7 @@ int main() {
     fail(error);
     return 1;
   }
-  app->game = std::make_unique<web::WebGame>(app->page, *app->scenes, o);
+  app->game = std::make_unique<web::WebGame>(app->page, app->library.scenes, o);
   if (!app->game->init(error)) {
     fail(error);
     return 1;

@@ -2,9 +2,9 @@
 
 #include <variant>
 
-#include "desktop/renderer.h"
 #include "platform/engine.h"
 #include "platform/json_read.h"
+#include "render/renderer.h"
 #include "state/registry.h"
 
 namespace velora::web {
@@ -17,7 +17,7 @@ Json objectJson(Engine& e, const Page& page, ObjectId id) {
   if (!w.get(id)) return o;
   const Vec3 p = w.position(id);
   const Vec3 a = quatToEuler(w.rotation(id));
-  const desktop::CameraMatrices cam = desktop::cameraMatrices(e, page.drawable());
+  const render::CameraMatrices cam = render::cameraMatrices(e, page.drawable());
   const glm::vec4 clip = cam.projection * cam.view * glm::vec4(p, 1.0f);
   const glm::vec2 ndc = glm::vec2(clip) / clip.w;
   const glm::vec2 css = page.cssSize();

@@ -10,7 +10,7 @@ class MemorySimStorage final : public Storage {
 public:
   explicit MemorySimStorage(const std::map<std::string, float>& stored) { disk_.values = stored; }
 
-  std::unique_ptr<PrefStore> open(std::function<void(const std::string&)> report) override {
+  std::unique_ptr<PrefStore> open(Diagnostics report) override {
     return std::make_unique<MemoryPrefStore>(disk_, std::move(report));
   }
   void abandon(std::unique_ptr<PrefStore> store) override { store->abandon(); }
@@ -21,7 +21,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<Storage> makeStorage(const std::map<std::string, float>& stored) {
+std::unique_ptr<Storage> makeStorage(const std::map<std::string, float>& stored, const Diagnostics&) {
   return std::make_unique<MemorySimStorage>(stored);
 }
 

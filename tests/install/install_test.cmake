@@ -4,7 +4,7 @@
 # gone, never falling back to the build's source tree.
 #   cmake -DBUILD=DIR -DOUT=DIR -DHERE=DIR -DGAME=ON|OFF -P install_test.cmake
 cmake_minimum_required(VERSION 3.25)
-set(app io.github.velora.Velora)
+set(app io.github.velora.velora)
 
 function(fail)
   string(JOIN "" msg ${ARGN})

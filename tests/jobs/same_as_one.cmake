@@ -2,7 +2,7 @@
 # determinism run) through velora-sim at once, one file at a time and on
 # JOBS threads, and checks that both give the same standard output, the
 # same standard error and the same exit status, byte for byte.
-file(GLOB files ${DIR}/scenarios/*.json ${DIR}/scenarios/failing/*.json ${DIR}/scenarios/invalid/*.json
+file(GLOB files ${DIR}/scenarios/*.json ${DIR}/scenarios/failing/*.json ${DIR}/scenarios/invalid/*.json ${DIR}/cases/*.json
   ${DIR}/determinism/*.json)
 list(SORT files)
 execute_process(COMMAND ${SIM} --jobs 1 ${files} RESULT_VARIABLE rc1 OUTPUT_VARIABLE out1 ERROR_VARIABLE err1)

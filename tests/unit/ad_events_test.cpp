@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "components.h"
-#include "headless_rig.h"
+#include "engine_fixture.h"
 #include "platform/registry.h"
 
 using namespace velora;
@@ -16,16 +16,24 @@ namespace {
 
 constexpr int kBurst = 2000;
 
+// e0, e1, ... Appended rather than "e" + std::to_string(i): GCC 12 at -O3 takes
+// the insert that operator+ inlines for an overlapping copy (-Wrestrict).
+std::string eventName(int i) {
+  std::string name = "e";
+  name += std::to_string(i);
+  return name;
+}
+
 // Sends a burst of events of one kind from a thread of its own, named e0, e1, ...
 std::thread burst(HeadlessAds& ads, AdKind kind, int first, int count) {
   return std::thread([&ads, kind, first, count] {
-    for (int i = first; i < first + count; ++i) ads.send(kind, "e" + std::to_string(i), "m");
+    for (int i = first; i < first + count; ++i) ads.send(kind, eventName(i), "m");
   });
 }
 
 std::vector<std::string> names(int first, int count) {
   std::vector<std::string> out;
-  for (int i = first; i < first + count; ++i) out.push_back("e" + std::to_string(i));
+  for (int i = first; i < first + count; ++i) out.push_back(eventName(i));
   return out;
 }
 

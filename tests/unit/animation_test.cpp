@@ -3,7 +3,7 @@
 // malformed clips are rejected with the place named.
 #include <gtest/gtest.h>
 
-#include "headless_rig.h"
+#include "engine_fixture.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/registry.h"
@@ -19,32 +19,21 @@ struct beeper : Component {
   VELORA_OPS(sound)
 };
 
-struct AnimationClips : ::testing::Test {
-  ComponentRegistry registry;
-  std::unique_ptr<SceneLibrary> scenes;
-  velora::testing::HeadlessRig rig;
-  std::unique_ptr<Engine> engine;
-
+struct AnimationClips : velora::testing::EngineTest {
   void SetUp() override {
     beeps = 0;
     registry.add<beeper>("beeper");
-    scenes = std::make_unique<SceneLibrary>(registry);
   }
-  // One object "a" with this animator (and a renderer and a beeper).
-  void boot(const std::string& animator) {
-    const std::string json = R"({"objects": [{"name": "a", "renderer": {"mesh": "box"},
+  // One object "a" with this animator (and a renderer and a beeper), loaded.
+  void animate(const std::string& animator) {
+    scene("s", R"({"objects": [{"name": "a", "renderer": {"mesh": "box"},
       "components": [{"type": "beeper"}], "animator": )" +
-                             animator + R"(, "children": [{"name": "kid"}]}]})";
-    scenes->addScene("s", Json::parse(json), "s");
-    engine = rig.makeEngine(*scenes);
-    engine->loadScene("s");
-    engine->frame(0.0f);
+                   animator + R"(, "children": [{"name": "kid"}]}]})");
+    boot("s");
+    frames(1, 0.0f);
   }
   ObjRef a() { return engine->find("a"); }
-  void run(float seconds, float dt = 0.02f) {
-    const int n = static_cast<int>(seconds / dt + 0.5f);
-    for (int i = 0; i < n; ++i) engine->frame(dt);
-  }
+  void run(float seconds, float dt = 0.02f) { frames(static_cast<int>(seconds / dt + 0.5f), dt); }
 };
 
 void expectNear(const Vec3& actual, const Vec3& expected, float tol = 1e-3f) {
@@ -54,7 +43,7 @@ void expectNear(const Vec3& actual, const Vec3& expected, float tol = 1e-3f) {
 }
 
 TEST_F(AnimationClips, RateParameterScalesMotionAndTimeScaleZeroFreezesIt) {
-  boot(R"({"floats": {"anispeed": 2}, "clips": [
+  animate(R"({"floats": {"anispeed": 2}, "clips": [
     {"name": "spin", "rate": "anispeed", "rotate": [0, 45, 0]},
     {"name": "slide", "rate": "anispeed", "speed": 0.5, "move": [0, 0, -3]},
     {"name": "scroll", "scroll": [0.25, 0]}]})");
@@ -73,7 +62,7 @@ TEST_F(AnimationClips, RateParameterScalesMotionAndTimeScaleZeroFreezesIt) {
 }
 
 TEST_F(AnimationClips, BoolGatesAPoseThatBlendsInAndOut) {
-  boot(R"({"clips": [{"name": "show", "when": "pauseOn", "blend": 0.5, "target": "kid",
+  animate(R"({"clips": [{"name": "show", "when": "pauseOn", "blend": 0.5, "target": "kid",
     "off": {"scale": [0, 0, 0], "position": [0, -10, 0]}, "on": {"scale": [1, 1, 1], "position": [0, 0, 0]}}]})");
   const ObjRef kid = engine->find("kid");
   expectNear(kid.localScale(), {0, 0, 0}); // the off pose from the first frame
@@ -88,7 +77,7 @@ TEST_F(AnimationClips, BoolGatesAPoseThatBlendsInAndOut) {
 }
 
 TEST_F(AnimationClips, GatedTimelineAddsOffsetsAndTakesThemBackWhenClosed) {
-  boot(R"({"clips": [{"name": "shake", "when": "shakeon", "length": 0.2,
+  animate(R"({"clips": [{"name": "shake", "when": "shakeon", "length": 0.2,
     "keys": [{"at": 0, "offset": [0, 0, 0]}, {"at": 0.1, "offset": [1, 0, 0]}, {"at": 0.2, "offset": [0, 0, 0]}]}]})");
   a().setLocalPosition({5, 0, 0}); // where some other component put it
   a().setBool("shakeon", true);
@@ -100,7 +89,7 @@ TEST_F(AnimationClips, GatedTimelineAddsOffsetsAndTakesThemBackWhenClosed) {
 }
 
 TEST_F(AnimationClips, EventsCallTheOperationAtTheirMomentOfEachLoop) {
-  boot(R"({"clips": [{"name": "beep", "length": 1, "events": [{"at": 0.5, "call": "beeper.sound"}]},
+  animate(R"({"clips": [{"name": "beep", "length": 1, "events": [{"at": 0.5, "call": "beeper.sound"}]},
                      {"name": "once", "loop": false, "events": [{"at": 0, "call": "beeper.sound"}]}]})");
   EXPECT_EQ(beeps, 1); // the one-shot at 0 fired on the first frame
   run(0.48f);
@@ -115,7 +104,7 @@ TEST_F(AnimationClips, EventsCallTheOperationAtTheirMomentOfEachLoop) {
 }
 
 TEST_F(AnimationClips, KeyedColourFollowsTheTimeline) {
-  boot(R"({"clips": [{"name": "drift", "length": 2,
+  animate(R"({"clips": [{"name": "drift", "length": 2,
     "keys": [{"at": 0, "color": [1, 0, 0, 1]}, {"at": 2, "color": [0, 0, 1, 1]}]}]})");
   run(0.5f);
   const Color c = a().color();
@@ -127,7 +116,7 @@ TEST_F(AnimationClips, SameInputsGiveTheSameMotionBitForBit) {
   const char* animator = R"({"floats": {"anispeed": 1.3}, "clips": [
     {"name": "spin", "rate": "anispeed", "rotate": [13, 7, 29]},
     {"name": "bob", "length": 0.7, "keys": [{"at": 0, "offset": [0, 0, 0]}, {"at": 0.7, "offset": [0, 1, 0]}]}]})";
-  boot(animator);
+  animate(animator);
   run(3.0f, 1.0f / 60.0f);
   const Quat q1 = a().localRotation();
   const Vec3 p1 = a().localPosition();

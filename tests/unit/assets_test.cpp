@@ -57,22 +57,29 @@ TEST_F(Assets, EachPlaceInItsOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.explicitDir + " | " + (c.environment ? c.environment : "(unset)") + " | " + c.program);
-    const AssetsLookup r = findAssets(c.explicitDir, c.environment, c.program);
-    EXPECT_EQ(r.dir, c.found);
-    if (c.found.empty()) {
-      EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+    std::string found, error;
+    try {
+      found = findAssets(c.explicitDir, c.environment, c.program);
+    } catch (const AssetsNotFound& e) {
+      error = e.what();
     }
+    EXPECT_EQ(found, c.found);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
 }
 
 TEST_F(Assets, ABuildTreeWhoseSourceIsGoneSaysSo) {
   fs::remove_all(root / "source");
-  const AssetsLookup r = findAssets("", nullptr, at("build/velora"));
-  EXPECT_EQ(r.dir, "");
-  EXPECT_NE(r.error.find("no game assets in " + at("source/assets") + " (the build tree's assets, named in " +
+  try {
+    findAssets("", nullptr, at("build/velora"));
+    ADD_FAILURE() << "found";
+  } catch (const AssetsNotFound& e) {
+    const std::string error = e.what();
+    EXPECT_NE(error.find("no game assets in " + at("source/assets") + " (the build tree's assets, named in " +
                          at("build/velora-build-assets") + ")"),
-            std::string::npos)
-      << r.error;
+              std::string::npos)
+        << error;
+  }
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "autopilot/plan.h"
 #include "autopilot/section.h"
 #include "autopilot/sight.h"
-#include "headless_rig.h"
+#include "engine_fixture.h"
 #include "platform/registry.h"
 
 using namespace velora;
@@ -77,20 +77,16 @@ TEST(AutopilotSection, ClearanceKeepsTheJetFurtherOff) {
   EXPECT_GT(std::popcount(touching(disc, kJet, 0.6f)), std::popcount(touching(disc, kJet, 0.0f)));
 }
 
-struct AutopilotSight : ::testing::Test {
-  ComponentRegistry registry;
-  std::unique_ptr<SceneLibrary> scenes = std::make_unique<SceneLibrary>(registry);
-  velora::testing::HeadlessRig rig;
-  std::unique_ptr<Engine> engine;
+struct AutopilotSight : velora::testing::EngineTest {
   Sight sight;
 
-  void boot(const std::string& objects) {
+  // The jet "player" and these objects (JSON text), loaded.
+  void fly(const std::string& objects) {
     const std::string jet = R"({"name": "player", "position": [0, -2, 0],
         "collider": {"box": [1.6, 0.6, 2.4], "center": [0, 2, 0]}},)";
-    scenes->addScene("S", Json::parse("{\"objects\": [" + jet + objects + "]}"), "S");
-    engine = rig.makeEngine(*scenes);
-    engine->loadScene("S");
-    engine->frame(0.02f);
+    scene("S", "{\"objects\": [" + jet + objects + "]}");
+    boot("S");
+    frames();
   }
   bool look() { return sight.look(*engine, 120, 50); }
 };
@@ -99,7 +95,7 @@ struct AutopilotSight : ::testing::Test {
 // what is tagged an obstacle end the run; coins are worth taking, fake coins
 // and hidden things are nothing, nor is what lies behind or beyond sight.
 TEST_F(AutopilotSight, TellsHazardsPickupsAndNothingApart) {
-  boot(R"(
+  fly(R"(
     {"name": "block", "position": [0, 0, 40], "scale": [2.2, 1.6, 1.4], "collider": {"box": [1, 1, 1]}, "renderer": {"mesh": "box"}},
     {"name": "mine", "position": [2, -2, 60], "euler": [30, 40, 0], "collider": {"box": [1.6, 1.6, 1.6]}, "renderer": {"mesh": "box"}},
     {"name": "spikeA", "tag": "obstacle", "position": [-2, -2, 70], "collider": {"box": [1, 1, 1]}, "renderer": {"mesh": "sphere"}},
@@ -128,8 +124,7 @@ TEST_F(AutopilotSight, TellsHazardsPickupsAndNothingApart) {
 // Something seen jumping across the axis may be anywhere on its line: a
 // risk; once its jumps have been timed, it is where it is until its next one.
 TEST_F(AutopilotSight, AMoverIsARiskUntilItsJumpsAreTimed) {
-  boot(
-      R"({"name": "cube", "position": [0, 0, 20], "collider": {"box": [1.4, 1.4, 1.4]}, "renderer": {"mesh": "box"}})");
+  fly(R"({"name": "cube", "position": [0, 0, 20], "collider": {"box": [1.4, 1.4, 1.4]}, "renderer": {"mesh": "box"}})");
   ObjRef cube = engine->find("cube");
   ASSERT_TRUE(look());
   ASSERT_EQ(sight.hazards().size(), 1u);
@@ -137,7 +132,7 @@ TEST_F(AutopilotSight, AMoverIsARiskUntilItsJumpsAreTimed) {
 
   auto jump = [&](float y) {
     cube.setPosition({0, y, 20});
-    for (int i = 0; i < 25; ++i) engine->frame(0.02f); // half a second
+    frames(25); // half a second
     return look();
   };
   ASSERT_TRUE(jump(5));
@@ -157,11 +152,9 @@ TEST_F(AutopilotSight, AMoverIsARiskUntilItsJumpsAreTimed) {
 }
 
 TEST_F(AutopilotSight, NoJetNothingSeen) {
-  scenes->addScene("E", Json::parse(R"({"objects": [{"name": "block", "collider": {"box": [1, 1, 1]}}]})"),
-                   "E");
-  engine = rig.makeEngine(*scenes);
-  engine->loadScene("E");
-  engine->frame(0.02f);
+  scene("E", R"({"objects": [{"name": "block", "collider": {"box": [1, 1, 1]}}]})");
+  boot("E");
+  frames();
   EXPECT_FALSE(look());
 }
 
@@ -187,7 +180,7 @@ TEST_F(AutopilotSight, PlansRollAwayFromHazardsAndTowardsPickups) {
     SCOPED_TRACE(c.what);
     scenes = std::make_unique<SceneLibrary>(registry);
     sight = Sight{}; // another engine: its objects are new to the pilot
-    boot(c.objects);
+    fly(c.objects);
     ASSERT_TRUE(look());
     Planner planner;
     EXPECT_EQ(planner.plan(sight, 120, 50, 100 * kPi / 180), c.move);

@@ -2,7 +2,7 @@
 // probe components that write what happens to a trace.
 #include <gtest/gtest.h>
 
-#include "headless_rig.h"
+#include "engine_fixture.h"
 #include "platform/engine.h"
 #include "platform/registry.h"
 
@@ -49,28 +49,11 @@ struct startonly : Component {
   void start() override { trace.push_back("startonly"); }
 };
 
-struct Fixture : ::testing::Test {
-  ComponentRegistry registry;
-  std::unique_ptr<SceneLibrary> scenes;
-  velora::testing::HeadlessRig rig;
-  std::unique_ptr<Engine> engine;
-
+struct Fixture : velora::testing::EngineTest {
   void SetUp() override {
     trace.clear();
     registry.add<probe>("probe");
     registry.add<startonly>("startonly");
-    scenes = std::make_unique<SceneLibrary>(registry);
-  }
-  void scene(const std::string& name, const char* json) {
-    scenes->addScene(name, Json::parse(json), name);
-    scenes->build.push_back(name);
-  }
-  void boot(const std::string& first) {
-    engine = rig.makeEngine(*scenes);
-    engine->loadScene(first);
-  }
-  void frames(int n, float dt = 0.02f) {
-    for (int i = 0; i < n; ++i) engine->frame(dt);
   }
   std::vector<std::string> take() { return std::exchange(trace, {}); }
 };
@@ -123,8 +106,7 @@ TEST_F(Fixture, AStepLengthThatCannotUseTimeUpStopsTheFrame) {
   scene("S", R"({"objects": [{"name": "a", "components": [{"type": "probe", "tag": "a"}]}]})");
   for (float step : {0.0f, -0.02f, 1e-40f, 1e-30f}) {
     SCOPED_TRACE(step);
-    boot("S");
-    engine->physicsStep = step;
+    boot("S", step);
     EXPECT_THROW(frames(1, 0.0f), std::runtime_error);
     EXPECT_THROW(frames(1, 0.02f), std::runtime_error);
   }
@@ -179,6 +161,24 @@ TEST_F(Fixture, TimedDestroyUsesScaledTime) {
   EXPECT_FALSE(a);
 }
 
+// A load of a scene that does not exist leaves the scene as it is and tells the
+// host's diagnostics, not the game's debug log.
+TEST_F(Fixture, ALoadOfNoSceneIsReportedAndChangesNothing) {
+  scene("A", R"({"objects": [{"name": "inA"}]})");
+  boot("A");
+  frames(1);
+  engine->loadScene("Nowhere");
+  engine->loadScene(7);
+  frames(1);
+  engine->loadScene("Nowhere");
+  frames(1);
+  EXPECT_EQ(engine->sceneName(), "A");
+  EXPECT_TRUE(engine->find("inA"));
+  EXPECT_EQ(rig.services.reported,
+            (Strings{"no scene at build index 7", "no scene named Nowhere", "no scene named Nowhere"}));
+  EXPECT_TRUE(rig.services.log.lines().empty());
+}
+
 TEST_F(Fixture, LoadsAreDeferredLastWinsAndKeepAliveSurvives) {
   scene("A", R"({"objects": [{"name": "keeper"}, {"name": "inA", "children": [{"name": "childA"}]}]})");
   scene("B", R"({"objects": [{"name": "inB", "components": [{"type": "probe", "tag": "b"}]}]})");
@@ -186,7 +186,7 @@ TEST_F(Fixture, LoadsAreDeferredLastWinsAndKeepAliveSurvives) {
   boot("A");
   frames(1);
   engine->keepAlive(engine->world().find("keeper"));
-  engine->renderSettings().fogEnd = 5; // a scene's look ends with it
+  engine->setRenderSettings({.fogStart = 1, .fogEnd = 5}); // a scene's look ends with it
   engine->loadScene("C");
   engine->loadScene(1); // build index 1 is B: the last request wins
   EXPECT_EQ(engine->sceneName(), "A");
@@ -255,10 +255,10 @@ TEST_F(Fixture, PointerPressPicksTheNearestActiveColliderThroughTheCamera) {
   frames(1);
   take();
   auto click = [&](glm::vec2 at) {
-    engine->wantedInput.pointer = at;
-    engine->wantedInput.pointerHeld = true;
+    input.pointer = at;
+    input.pointerHeld = true;
     frames(1);
-    engine->wantedInput.pointerHeld = false;
+    input.pointerHeld = false;
     frames(1);
     Strings t = take();
     std::erase_if(t, [](const std::string& s) {

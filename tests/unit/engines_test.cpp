@@ -6,8 +6,7 @@
 #include <thread>
 
 #include "autopilot/autopilot.h"
-#include "components.h"
-#include "headless_rig.h"
+#include "engine_fixture.h"
 #include "platform/fields.h"
 #include "platform/registry.h"
 #include "state/fields.h"
@@ -21,15 +20,6 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFrames = 40 * 60; // past the start gate and into the course
 
-struct GameScenes {
-  ComponentRegistry registry;
-  SceneLibrary scenes{registry};
-  GameScenes() {
-    registerGameComponents(registry);
-    scenes.loadGameAssets(VELORA_ASSETS_DIR);
-  }
-};
-
 // The play scene flown by the autopilot on a course of its own seed.
 struct Flight {
   velora::testing::HeadlessRig rig;
@@ -37,15 +27,15 @@ struct Flight {
   std::unique_ptr<Engine> engine;
   int framesLeft = kFrames;
 
-  Flight(const SceneLibrary& scenes, std::uint32_t seed) {
+  explicit Flight(std::uint32_t seed) {
     rig.random.seed(seed);
-    engine = rig.makeEngine(scenes);
+    engine = rig.makeEngine(velora::testing::gameScenes());
     engine->loadScene("Game");
   }
   void frame() {
-    engine->wantedInput = InputState{};
-    pilot.drive(*engine, engine->wantedInput);
-    engine->frame(kFrame);
+    InputState input;
+    pilot.drive(*engine, input);
+    engine->frame(kFrame, input);
     --framesLeft;
   }
   void fly() {
@@ -64,12 +54,8 @@ struct Flight {
 };
 
 struct Engines : ::testing::Test {
-  static GameScenes& game() {
-    static GameScenes g;
-    return g;
-  }
   std::vector<std::string> alone(std::uint32_t seed) {
-    Flight f(game().scenes, seed);
+    Flight f(seed);
     f.fly();
     return f.outcome();
   }
@@ -80,7 +66,7 @@ struct Engines : ::testing::Test {
 TEST_F(Engines, TwoInterleavedOnOneThreadEachEndAsAlone) {
   const auto a = alone(3), b = alone(11);
   ASSERT_NE(a, b) << "the two courses must differ for the test to mean anything";
-  Flight fa(game().scenes, 3), fb(game().scenes, 11);
+  Flight fa(3), fb(11);
   // B starts later, so the two are never at the same point of their runs.
   for (int i = 0; i < 100; ++i) fa.frame();
   while (fa.framesLeft > 0 || fb.framesLeft > 0) {
@@ -96,12 +82,12 @@ TEST_F(Engines, TwoOnTwoThreadsEachEndAsAlone) {
   ASSERT_NE(a, b);
   std::vector<std::string> ta, tb;
   std::thread first([&] {
-    Flight f(game().scenes, 5);
+    Flight f(5);
     f.fly();
     ta = f.outcome();
   });
   std::thread second([&] {
-    Flight f(game().scenes, 17);
+    Flight f(17);
     f.fly();
     tb = f.outcome();
   });
@@ -114,10 +100,10 @@ TEST_F(Engines, TwoOnTwoThreadsEachEndAsAlone) {
 // Class-level initialisation is each engine's own: one that has flown leaves
 // nothing behind for the next.
 TEST_F(Engines, ANewEngineStartsFromTheInitialFields) {
-  Flight used(game().scenes, 3);
+  Flight used(3);
   used.fly();
   ASSERT_GT(used.engine->state().score.score, 0.0f);
-  Flight fresh(game().scenes, 3);
+  Flight fresh(3);
   state::ClassFields initial;
   for (const state::ClassField& f : state::classFieldTable()) {
     const state::ClassField::Value want = f.value(initial);

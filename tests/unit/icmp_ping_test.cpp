@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "components.h"
-#include "headless_rig.h"
+#include "engine_fixture.h"
 #include "platform/icmp_ping.h"
 #include "platform/registry.h"
 #include "platform/settings.h"
@@ -160,7 +160,7 @@ Check runCheck(const std::string& address) {
   Services services = rig.services.wire(rig.prefs, rig.random);
   services.ping = &echo;
   services.settings = &settings;
-  Engine engine(scenes, services);
+  Engine engine(EngineDescription{.scenes = scenes, .services = services});
   engine.loadScene("net");
   engine.frame(0.1f);
   engine.find("n")

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "headless_rig.h"
+#include "engine_fixture.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
@@ -101,21 +101,19 @@ struct toucher : Component {
   void onContact(ObjRef) override { ++heard; }
 };
 
-struct LimitsFixture : ::testing::Test {
-  ComponentRegistry registry;
-  std::unique_ptr<SceneLibrary> scenes;
-  testing::HeadlessRig rig;
-  void SetUp() override {
-    registry.add<toucher>("toucher");
-    scenes = std::make_unique<SceneLibrary>(registry);
-  }
-  std::unique_ptr<Engine> crowd(int n) {
+struct LimitsFixture : testing::EngineTest {
+  void SetUp() override { registry.add<toucher>("toucher"); }
+  // n colliders with a contact handler at one place, on an engine of this description.
+  std::unique_ptr<Engine> crowd(int n, bool failOnLimits = false, std::uint64_t* physicsSteps = nullptr) {
     Json objects = Json::array();
     for (int i = 0; i < n; ++i)
       objects.push_back(
           {{"name", "t"}, {"collider", {{"box", {1, 1, 1}}}}, {"components", {{{"type", "toucher"}}}}});
     scenes->addScene("Crowd", Json{{"objects", objects}}, "Crowd");
-    auto e = rig.makeEngine(*scenes);
+    EngineDescription d = rig.describe(*scenes);
+    d.failOnLimits = failOnLimits;
+    d.physicsSteps = physicsSteps;
+    auto e = std::make_unique<Engine>(d);
     e->loadScene("Crowd");
     return e;
   }
@@ -126,8 +124,7 @@ TEST_F(LimitsFixture, TooManyPairsAreReportedOrRefused) {
   for (int i = 0; i < 3; ++i) played->frame(0.02f);
   EXPECT_EQ(played->sceneName(), "Crowd") << "the game plays on";
 
-  auto strict = crowd(700);
-  strict->failOnLimits = true;
+  auto strict = crowd(700, true);
   try {
     strict->frame(0.02f);
     ADD_FAILURE() << "no error";
@@ -138,17 +135,17 @@ TEST_F(LimitsFixture, TooManyPairsAreReportedOrRefused) {
 }
 
 TEST_F(LimitsFixture, PhysicsStepsStopAtTheAllowance) {
-  auto e = crowd(1);
-  e->physicsStepsLeft = 5;
+  std::uint64_t allowance = 5;
+  auto e = crowd(1, false, &allowance);
   for (int i = 0; i < 5; ++i) e->frame(0.02f);
-  EXPECT_EQ(e->physicsStepsLeft, 0u);
+  EXPECT_EQ(e->physicsStepsLeft(), 0u);
   e->frame(0.0f); // a frame without a step needs none
   EXPECT_THROW(e->frame(0.02f), StepAllowanceUsed);
   // A frame far past the allowance is refused before any step of it runs.
-  auto big = crowd(1);
-  big->physicsStepsLeft = 1000;
+  std::uint64_t more = 1000;
+  auto big = crowd(1, false, &more);
   EXPECT_THROW(big->frame(100.0f), StepAllowanceUsed);
-  EXPECT_EQ(big->physicsStepsLeft, 1000u);
+  EXPECT_EQ(big->physicsStepsLeft(), 1000u);
 }
 
 } // namespace

@@ -41,7 +41,7 @@ enum class Fault {
 class Rig {
 public:
   virtual ~Rig() = default;
-  virtual std::unique_ptr<PrefStore> open(DebugSink report) = 0;
+  virtual std::unique_ptr<PrefStore> open(Diagnostics report) = 0;
   // False when this backend has no such fault.
   virtual bool make(Fault f) = 0;
   virtual void mend(Fault f) = 0;
@@ -49,7 +49,7 @@ public:
 
 class MemoryRig final : public Rig {
 public:
-  std::unique_ptr<PrefStore> open(DebugSink report) override {
+  std::unique_ptr<PrefStore> open(Diagnostics report) override {
     return std::make_unique<MemoryPrefStore>(disk, std::move(report));
   }
   bool make(Fault f) override {
@@ -90,7 +90,7 @@ public:
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
-  std::unique_ptr<PrefStore> open(DebugSink report) override {
+  std::unique_ptr<PrefStore> open(Diagnostics report) override {
     return SqlitePrefStore::open(path, std::move(report));
   }
   bool make(Fault f) override {

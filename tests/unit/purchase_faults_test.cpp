@@ -18,7 +18,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "components.h"
+#include "engine_fixture.h"
 #include "fault_vfs.h"
 #include "platform/engine.h"
 #include "platform/headless.h"
@@ -37,24 +37,14 @@ constexpr float kPrice[] = {0, 10000, 20000, 40000, 80000, 160000, 320000, 64000
 constexpr float kWallet = 5110000 + 7; // every jet, and 7 coins left
 constexpr float kFrame = 1.0f / 60.0f;
 
-// The game's components and scenes, read once: a forked child inherits them.
-struct GameScenes {
-  ComponentRegistry registry;
-  std::unique_ptr<SceneLibrary> scenes;
-  GameScenes() {
-    registerGameComponents(registry);
-    scenes = std::make_unique<SceneLibrary>(registry);
-    scenes->loadGameAssets(VELORA_ASSETS_DIR);
-  }
-};
-
 // The hangar as the game loads it, on a store of its own.
 struct Hangar {
   HeadlessServices services;
   Random random;
   std::unique_ptr<Engine> engine;
-  Hangar(const GameScenes& game, PrefStore& prefs) {
-    engine = std::make_unique<Engine>(*game.scenes, services.wire(prefs, random));
+  explicit Hangar(PrefStore& prefs) {
+    engine = std::make_unique<Engine>(
+        EngineDescription{.scenes = velora::testing::gameScenes(), .services = services.wire(prefs, random)});
     engine->loadScene("hangar");
     engine->frame(kFrame);
   }
@@ -77,6 +67,7 @@ struct PurchaseFaults : ::testing::Test {
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     dir = tmpl;
     path = storePath(dir);
+    velora::testing::gameScenes(); // read here, so that every forked child has them
   }
   void TearDown() override { fs::remove_all(dir); }
   void freshWallet() {
@@ -86,7 +77,6 @@ struct PurchaseFaults : ::testing::Test {
     s->close();
   }
   std::string dir, path;
-  GameScenes game;
 };
 
 // Storage is consistent when the jets owned are 1 to m, the wallet is short of
@@ -123,7 +113,7 @@ TEST_F(PurchaseFaults, KilledAtRandomTheWalletAndTheJetsAgree) {
     if (child == 0) {
       ::close(fds[0]);
       auto prefs = SqlitePrefStore::open(path, {});
-      Hangar hangar(game, *prefs);
+      Hangar hangar(*prefs);
       sigevent kill{};
       kill.sigev_notify = SIGEV_SIGNAL;
       kill.sigev_signo = SIGKILL;
@@ -155,7 +145,7 @@ TEST_F(PurchaseFaults, KilledAtRandomTheWalletAndTheJetsAgree) {
   {
     freshWallet();
     auto prefs = SqlitePrefStore::open(path, {});
-    Hangar hangar(game, *prefs);
+    Hangar hangar(*prefs);
     const auto t0 = std::chrono::steady_clock::now();
     for (int jet = 1; jet <= 9; ++jet) hangar.buy(jet);
     whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
@@ -186,7 +176,7 @@ TEST_F(PurchaseFaults, APurchaseOnAFullDiskIsReportedAndSavedLater) {
   freshWallet();
   std::vector<std::string> messages;
   auto prefs = SqlitePrefStore::open(path, [&](const std::string& m) { messages.push_back(m); });
-  Hangar hangar(game, *prefs);
+  Hangar hangar(*prefs);
   vfs.set(testing::FaultVfs::Fault::Full);
   hangar.buy(1);
   EXPECT_EQ(prefs->get(keys::coinsA), kWallet - kPrice[1]) << "the game goes on with the purchase made";

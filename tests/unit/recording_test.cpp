@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "components.h"
-#include "headless_rig.h"
+#include "engine_fixture.h"
 #include "platform/registry.h"
 #include "sim/recording.h"
 #include "sim/scenario.h"
@@ -24,21 +24,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class RecordingTest : public ::testing::Test {
+class RecordingTest : public velora::testing::EngineTest {
 protected:
-  ComponentRegistry registry;
-  std::unique_ptr<SceneLibrary> scenes;
-  velora::testing::HeadlessRig rig;
-  std::unique_ptr<Engine> engine;
   fs::path dir;
-  const Json scene = Json::parse(R"({"objects": [{"name": "box", "collider": {"box": [1, 1, 1]}}]})");
+  const Json plain = Json::parse(R"({"objects": [{"name": "box", "collider": {"box": [1, 1, 1]}}]})");
 
   void SetUp() override {
     registerGameComponents(registry);
-    scenes = std::make_unique<SceneLibrary>(registry);
-    scenes->addScene("plain", scene, "test");
-    engine = rig.makeEngine(*scenes);
-    engine->physicsStep = 1.0f / 60.0f;
+    scenes->addScene("plain", plain, "test");
+    engine = rig.makeEngine(*scenes, 1.0f / 60.0f);
     std::string templ = (fs::temp_directory_path() / "velora-recording-XXXXXX").string();
     ASSERT_NE(::mkdtemp(templ.data()), nullptr);
     dir = templ;
@@ -49,14 +43,14 @@ protected:
     sim::RecordingStart s;
     s.scene = "plain";
     s.seed = 99;
-    s.frameTime = s.physicsStep = engine->physicsStep;
+    s.frameTime = s.physicsStep = engine->physicsStep();
     s.prefs = {{"coinsA", 12.5f}};
-    s.scenes["plain"] = scene; // not one of the game's own scenes
+    s.scenes["plain"] = plain; // not one of the game's own scenes
     return s;
   }
   void frame(sim::Recording& r, float dt, bool covered = false) {
-    r.beforeFrame(*engine, dt);
-    engine->frame(dt);
+    r.beforeFrame(*engine, input, dt);
+    engine->frame(dt, input);
     r.afterFrame(*engine, covered);
   }
 };
@@ -64,25 +58,24 @@ protected:
 TEST_F(RecordingTest, EachFrameGivesWhatChangedBeforeItThenTheFrame) {
   const std::string path = (dir / "run.json").string();
   sim::Recording r;
-  std::string error;
-  ASSERT_TRUE(r.open(path, start(), error)) << error;
+  r.open(path, start());
   engine->loadScene("plain");
-  const float step = engine->physicsStep;
+  const float step = engine->physicsStep();
 
   frame(r, step);
   frame(r, step);
   frame(r, 0.05f);
-  engine->wantedInput.keys[static_cast<int>(Key::LeftArrow)] = true;
-  engine->wantedInput.pointer = {10.5f, 20.0f};
-  engine->wantedInput.touches = {{{3.0f, 4.0f}, TouchPhase::Began}};
+  input.keys[static_cast<int>(Key::LeftArrow)] = true;
+  input.pointer = {10.5f, 20.0f};
+  input.touches = {{{3.0f, 4.0f}, TouchPhase::Began}};
   frame(r, step);
   rig.services.ads.interstitial = true;
   rig.services.ping.start("127.0.0.1");
   rig.services.ping.reply = true;
   frame(r, step);
   engine->applicationPause();
-  r.beforeFrame(*engine, step);
-  engine->frame(step);
+  r.beforeFrame(*engine, input, step);
+  engine->frame(step, input);
   r.delivered(AdKind::Interstitial, "onAdLoaded", "");
   r.delivered(AdKind::Rewarded, "onAdFailedToLoad", "bad \xff byte"); // not UTF-8
   r.afterFrame(*engine, false);
@@ -90,7 +83,7 @@ TEST_F(RecordingTest, EachFrameGivesWhatChangedBeforeItThenTheFrame) {
   frame(r, step);
   r.load("plain");
   frame(r, step);
-  ASSERT_TRUE(r.finish(*engine, error)) << error;
+  r.finish(*engine);
 
   const Json file = readJsonFile(path);
   EXPECT_EQ(file["start"], "plain");
@@ -152,7 +145,12 @@ TEST_F(RecordingTest, AFileThatCannotBeWrittenIsNamedAndLeavesNothingBehind) {
     SCOPED_TRACE(c.what);
     sim::Recording r;
     std::string error;
-    EXPECT_FALSE(r.open(c.target.string(), start(), error));
+    try {
+      r.open(c.target.string(), start());
+      ADD_FAILURE() << "opened";
+    } catch (const sim::RecordingFailed& e) {
+      error = e.what();
+    }
     EXPECT_NE(error.find(c.target.string() + c.error), std::string::npos) << error;
   }
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
@@ -161,8 +159,7 @@ TEST_F(RecordingTest, AFileThatCannotBeWrittenIsNamedAndLeavesNothingBehind) {
   fs::remove(dir / "sock");
   {
     sim::Recording unfinished;
-    std::string error;
-    ASSERT_TRUE(unfinished.open((dir / "left.json").string(), start(), error)) << error;
+    unfinished.open((dir / "left.json").string(), start());
   }
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
@@ -178,21 +175,24 @@ TEST_F(RecordingTest, ALinkIsWrittenThroughAndAFinishedRecordingIsNeverDeleted) 
   fs::create_symlink(dir / "runs" / "last.json", dir / "link.json");
   {
     sim::Recording r;
-    std::string error;
-    ASSERT_TRUE(r.open((dir / "link.json").string(), start(), error)) << error;
+    r.open((dir / "link.json").string(), start());
     engine->loadScene("plain");
-    frame(r, engine->physicsStep);
-    ASSERT_TRUE(r.finish(*engine, error)) << error;
+    frame(r, engine->physicsStep());
+    r.finish(*engine);
   }
   EXPECT_TRUE(fs::is_symlink(dir / "link.json"));
   EXPECT_GT(fs::file_size(dir / "runs" / "last.json"), 3u) << "the link's file holds the recording";
 
   sim::Recording r;
-  std::string error;
-  ASSERT_TRUE(r.open((dir / "late.json").string(), start(), error)) << error;
-  frame(r, engine->physicsStep);
+  r.open((dir / "late.json").string(), start());
+  frame(r, engine->physicsStep());
   fs::create_directories(dir / "late.json" / "in the way"); // the rename cannot replace it
-  EXPECT_FALSE(r.finish(*engine, error));
+  std::string error;
+  try {
+    r.finish(*engine);
+  } catch (const sim::RecordingFailed& e) {
+    error = e.what();
+  }
   const std::string kept = "; the recording is kept at ";
   ASSERT_NE(error.find(kept), std::string::npos) << error;
   EXPECT_GT(fs::file_size(error.substr(error.find(kept) + kept.size())), 0u);

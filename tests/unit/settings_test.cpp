@@ -2,7 +2,7 @@
 // including writes made later in the frame of the request.
 #include <gtest/gtest.h>
 
-#include "headless_rig.h"
+#include "engine_fixture.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
@@ -19,21 +19,13 @@ struct quitter : Component {
   }
 };
 
-struct Settings : ::testing::Test {
-  ComponentRegistry registry;
-  std::unique_ptr<SceneLibrary> scenes;
-  velora::testing::HeadlessRig rig;
-  std::unique_ptr<Engine> engine;
-
+struct Settings : velora::testing::EngineTest {
   void SetUp() override {
     registry.add<quitter>("quitter");
-    scenes = std::make_unique<SceneLibrary>(registry);
-    scenes->addScene("A", Json::parse(R"({"objects": [{"name": "a"}]})"), "A");
-    scenes->addScene("Q", Json::parse(R"({"objects": [{"name": "q", "components": [{"type": "quitter"}]}]})"),
-                     "Q");
-    engine = rig.makeEngine(*scenes);
-    engine->loadScene("A");
-    engine->frame(0.02f);
+    scene("A", R"({"objects": [{"name": "a"}]})");
+    scene("Q", R"({"objects": [{"name": "q", "components": [{"type": "quitter"}]}]})");
+    boot("A");
+    frames();
   }
 };
 

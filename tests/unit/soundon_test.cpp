@@ -1,30 +1,24 @@
 // soundon lifts the master audio pause, which only the pause overlay sets: no
 // component of this subsystem can raise it in a scenario, so it is raised here.
-#include <gtest/gtest.h>
-
 #include "components.h"
-#include "headless_rig.h"
-#include "platform/registry.h"
+#include "engine_fixture.h"
 
 using namespace velora;
 
-TEST(soundon, APressLiftsTheAudioPauseAndLeavesTheTimeScale) {
-  ComponentRegistry registry;
+using soundon = velora::testing::EngineTest;
+
+TEST_F(soundon, APressLiftsTheAudioPauseAndLeavesTheTimeScale) {
   registerGameComponents(registry);
-  SceneLibrary scenes(registry);
-  scenes.addScene("Menu", Json::parse(R"({"objects": [
-    {"name": "soundonbtn", "collider": {"box": [1, 1, 1]}, "components": [{"type": "soundon"}]}]})"),
-                  "Menu");
-  velora::testing::HeadlessRig rig;
-  auto engine = rig.makeEngine(scenes);
-  engine->loadScene("Menu");
-  engine->frame(0.02f);
+  scene("Menu", R"({"objects": [
+    {"name": "soundonbtn", "collider": {"box": [1, 1, 1]}, "components": [{"type": "soundon"}]}]})");
+  boot("Menu");
+  frames();
   engine->setTimeScale(0);
   engine->setAudioPaused(true);
-  engine->frame(0.02f);
+  frames();
   EXPECT_TRUE(engine->settings().audioPaused);
   engine->pressObject("soundonbtn");
-  engine->frame(0.02f);
+  frames();
   EXPECT_FALSE(engine->settings().audioPaused);
   EXPECT_EQ(engine->settings().timeScale, 0.0f);
 }

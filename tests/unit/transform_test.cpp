@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "headless_rig.h"
+#include "engine_fixture.h"
 #include "platform/engine.h"
 #include "platform/registry.h"
 
@@ -21,22 +21,14 @@ void expectNear(const Vec3& actual, const Vec3& expected, float tolerance) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "axis " << i;
 }
 
-struct Transforms : ::testing::Test {
-  ComponentRegistry registry;
-  std::unique_ptr<SceneLibrary> scenes;
-  velora::testing::HeadlessRig rig;
-  std::unique_ptr<Engine> engine;
-
+struct Transforms : velora::testing::EngineTest {
   void SetUp() override {
-    scenes = std::make_unique<SceneLibrary>(registry);
-    scenes->addScene("t", Json::parse(R"({"objects": [
+    scene("t", R"({"objects": [
       {"name": "camera", "position": [0, 0, -10], "euler": [0, 90, 0], "camera": {"fov": 60}},
       {"name": "parent", "position": [1, 2, 3], "euler": [30, 40, 50], "children": [
-        {"name": "child", "position": [0, 1, 0], "euler": [5, 10, 15]}]}]})"),
-                     "t");
-    engine = rig.makeEngine(*scenes);
-    engine->loadScene("t");
-    engine->frame(0.02f);
+        {"name": "child", "position": [0, 1, 0], "euler": [5, 10, 15]}]}]})");
+    boot("t");
+    frames();
   }
   ObjRef child() { return engine->find("child"); }
 };

@@ -188,6 +188,42 @@ test("keyboard and game controller: Space and pad A play from the menu", async (
   }
 });
 
+test("arrows and the D-pad move the highlight over the buttons; Enter and pad A press it", async () => {
+  for (const via of ["keyboard", "gamepad"]) {
+    const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+    await context.addInitScript(() => {
+      window.padHeld = new Set();
+      const button = (pressed) => ({ pressed, touched: pressed, value: pressed ? 1 : 0 });
+      navigator.getGamepads = () => [{
+        id: "test pad", index: 0, connected: true, mapping: "standard", timestamp: performance.now(),
+        axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, (_, i) => button(window.padHeld.has(i))),
+      }];
+    });
+    const page = await context.newPage();
+    await goto(page, "?scene=menu&mute=1");
+    await frames(page, 5);
+    // Down twice: the first shows the highlight on PLAY, the second moves it to HANGAR.
+    const press = async (key, padButton) => {
+      if (via === "keyboard") {
+        await page.keyboard.down(key);
+        await frames(page, 3);
+        await page.keyboard.up(key);
+      } else {
+        await page.evaluate((b) => window.padHeld.add(b), padButton);
+        await frames(page, 3);
+        await page.evaluate((b) => window.padHeld.delete(b), padButton);
+      }
+      await frames(page, 3);
+    };
+    await press("ArrowDown", 13);
+    await press("ArrowDown", 13);
+    await press("Enter", 0);
+    await frames(page, 3);
+    assert.equal((await probe(page)).scene, "hangar", `${via} pressed the highlighted button`);
+    await context.close();
+  }
+});
+
 test("the page hidden is the application pause: a run pauses", async () => {
   const page = await open("?scene=Game&seed=3&mute=1");
   await click(page, "startgate");

@@ -15,11 +15,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "components.h"
+#include "client/game_scenes.h"
 #include "desktop/game.h"
-#include "desktop/gl.h"
-#include "desktop/text.h"
-#include "platform/registry.h"
+#include "render/gl.h"
+#include "render/text.h"
 
 namespace {
 
@@ -45,11 +44,9 @@ Spread spread(std::vector<double> v) {
 int main(int argc, char** argv) {
   const Clock::time_point launched = Clock::now();
   const int frames = argc > 1 ? std::atoi(argv[1]) : 3600;
-  desktop::preloadDefaultFont();
-  ComponentRegistry registry;
-  registerGameComponents(registry);
-  SceneLibrary scenes(registry);
-  scenes.loadGameAssets(VELORA_ASSETS_DIR);
+  render::preloadDefaultFont();
+  client::GameScenes library;
+  library.scenes.loadGameAssets(VELORA_ASSETS_DIR);
   desktop::Window window;
   desktop::WindowOptions wo;
   wo.size = {1280, 720};
@@ -63,7 +60,7 @@ int main(int argc, char** argv) {
   go.memoryStore = true;
   go.audio = false;
   go.autopilot = true;
-  desktop::Game game(window, scenes, go);
+  desktop::Game game(window, library.scenes, go);
   if (!game.init(error)) {
     std::fprintf(stderr, "play_frame_bench: %s\n", error.c_str());
     return 1;
@@ -103,7 +100,7 @@ int main(int argc, char** argv) {
       "CPU time of the process (the software renderer's threads too): median %.2f ms, 99th percentile "
       "%.2f ms a frame\n",
       c.median, c.p99);
-  const desktop::RenderStats& s = game.renderer().stats();
+  const render::RenderStats& s = game.renderer().stats();
   std::printf("last frame: %d draw calls, %d instances, %d glyphs\n", s.drawCalls, s.instances, s.glyphs);
   game.shutdown();
   return 0;

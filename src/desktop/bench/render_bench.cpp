@@ -8,11 +8,10 @@
 #include <chrono>
 #include <cstdio>
 
-#include "components.h"
+#include "client/game_scenes.h"
 #include "desktop/game.h"
-#include "desktop/gl.h"
-#include "desktop/text.h"
-#include "platform/registry.h"
+#include "render/gl.h"
+#include "render/text.h"
 
 namespace {
 
@@ -41,8 +40,7 @@ Json benchScene() {
 }
 
 struct Bench {
-  ComponentRegistry registry;
-  std::unique_ptr<SceneLibrary> scenes;
+  client::GameScenes library;
   desktop::Window window;
   std::unique_ptr<desktop::Game> game;
   double launchMs = 0;
@@ -55,7 +53,7 @@ void BM_Frame(benchmark::State& state) {
     bench->game->step(1.0f / 60.0f);
     glFinish();
   }
-  const desktop::RenderStats& s = bench->game->renderer().stats();
+  const render::RenderStats& s = bench->game->renderer().stats();
   state.counters["draw_calls"] = s.drawCalls;
   state.counters["instances"] = s.instances;
   state.counters["glyphs"] = s.glyphs;
@@ -66,11 +64,9 @@ BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggreg
 
 int main(int argc, char** argv) {
   const Clock::time_point launched = Clock::now();
-  desktop::preloadDefaultFont();
+  render::preloadDefaultFont();
   Bench b;
-  registerGameComponents(b.registry);
-  b.scenes = std::make_unique<SceneLibrary>(b.registry);
-  b.scenes->addScene("bench", benchScene(), "render bench scene");
+  b.library.scenes.addScene("bench", benchScene(), "render bench scene");
   desktop::WindowOptions wo;
   wo.size = {1280, 720};
   wo.vsync = false;
@@ -82,7 +78,7 @@ int main(int argc, char** argv) {
   desktop::GameOptions go;
   go.memoryStore = true;
   go.audio = false;
-  b.game = std::make_unique<desktop::Game>(b.window, *b.scenes, go);
+  b.game = std::make_unique<desktop::Game>(b.window, b.library.scenes, go);
   if (!b.game->init(error)) {
     std::fprintf(stderr, "render_bench: %s\n", error.c_str());
     return 1;

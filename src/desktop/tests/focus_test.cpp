@@ -13,8 +13,8 @@ protected:
   void startGame(const std::string& scene) { startOwn(scene); }
   Engine& engine() { return game->engine(); }
   std::string focused() {
-    const GameObject* o = engine().world().get(game->focus().focus());
-    return game->focus().shown() && o ? o->name : "";
+    const GameObject* o = engine().world().get(game->client().focus().focus());
+    return game->client().focus().shown() && o ? o->name : "";
   }
   // A key goes down or up, and a frame takes it.
   void key(SDL_Scancode code, bool down) {

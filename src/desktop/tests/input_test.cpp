@@ -148,5 +148,43 @@ TEST_F(InputMapping, FocusLossAndRegainAreApplicationPauses) {
   EXPECT_FALSE(game->engine().input().key(Key::LeftArrow)); // nothing stays held across a focus loss
 }
 
+// However the ad comes up (a placement shows it in a frame, or F6), what the
+// game held is let go then, and nothing held meanwhile reaches the game.
+TEST_F(InputMapping, AFullScreenAdTakesTheInputFromTheFrameItShows) {
+  start("[]");
+  client::SimulatedAds& ads = game->ads();
+  ads.loadInterstitial("unit");
+  for (int i = 0; i < 600 && !ads.interstitialReady(); ++i) step();
+  const Input& in = game->engine().input();
+  key(SDL_SCANCODE_LEFT, true);
+  step();
+  ASSERT_TRUE(in.key(Key::LeftArrow));
+  ads.showInterstitial(); // as a placement does, in the game's frame
+  step();
+  EXPECT_FALSE(in.key(Key::LeftArrow));
+  key(SDL_SCANCODE_LEFT, false); // the ad's
+  key(SDL_SCANCODE_RIGHT, true);
+  step();
+  EXPECT_FALSE(in.key(Key::RightArrow));
+  key(SDL_SCANCODE_ESCAPE, true); // closes it
+  step();
+  EXPECT_FALSE(ads.fullScreen());
+  EXPECT_FALSE(in.key(Key::LeftArrow)) << "no key stays stuck after the ad";
+  EXPECT_FALSE(in.key(Key::Escape));
+}
+
+// Where SDL runs on a phone, going to the background is the application
+// pause, and the store is saved: the system may end the game there.
+TEST_F(InputMapping, GoingToTheBackgroundPausesAndSaves) {
+  start(R"([{"name": "p", "components": [{"type": "probe"}]}])");
+  game->engine().prefs().set("coinsA", 12);
+  SDL_Event e{};
+  e.type = SDL_APP_WILLENTERBACKGROUND;
+  push(e);
+  step();
+  EXPECT_EQ(counts.pauses, 1);
+  EXPECT_EQ(game->engine().prefs().stored("coinsA"), 12.0f);
+}
+
 } // namespace
 } // namespace velora::desktop::testing

@@ -46,7 +46,7 @@ TEST_F(Placements, ABannerIsDrawnAndARewardedVideoPaysOnlyWhenWatchedToTheEnd) {
     const float before = wallet();
     game->engine().pressObject("rv");
     step();
-    ASSERT_EQ(game->ads().screen(), DesktopAds::Screen::Rewarded);
+    ASSERT_EQ(game->ads().screen(), client::SimulatedAds::Screen::Rewarded);
     step(watched ? 400 : 60);
     game->ads().close();
     step(2);
@@ -62,7 +62,7 @@ TEST_F(Placements, ABadIdInTheSettingsKeepsTheNetworkOff) {
   std::ofstream(file) << "appID = ca-app-pub-123~456\n";
   startWith(kShop, file.string());
   step(120);
-  EXPECT_FALSE(game->gameSettings().adsOn);
+  EXPECT_FALSE(game->client().gameSettings().adsOn);
   EXPECT_TRUE(game->ads().banners().empty());
   EXPECT_FALSE(game->ads().rewardedVideoReady());
   std::filesystem::remove(file);

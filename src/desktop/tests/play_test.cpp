@@ -76,7 +76,7 @@ TEST_F(PlayScene, ArrowKeysRollTheCourseAndTheJetAndTheCameraRideAlong) {
 TEST_F(PlayScene, TheAutopilotClosesAFullScreenAdAsAPlayerWould) {
   autopilot = true;
   play("Game");
-  DesktopAds& ads = game->ads();
+  client::SimulatedAds& ads = game->ads();
   ads.loadInterstitial("unit");
   for (int i = 0; i < 600 && !ads.interstitialReady(); ++i) step();
   ads.showInterstitial();

@@ -6,13 +6,17 @@
 #include <sstream>
 
 #include "components.h"
-#include "desktop/synth.h"
 #include "fixture.h"
+#include "sound/synth.h"
 
 namespace velora::desktop::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using client::FrameTimes;
+using sound::Clip;
+using sound::ClipBank;
+using sound::Mixer;
 
 class Player : public DesktopTest {
 protected:
@@ -49,7 +53,8 @@ protected:
 };
 
 const char* kPromptScene = R"([{"name": "Cam", "camera": {"fov": 60}},
-  {"name": "startprompt", "position": [0.5, 0.5, 0], "scale": [0.5, 0.5, 1], "screen_text": "TAP TO START"}])";
+  {"name": "startprompt", "position": [0.5, 0.5, 0], "scale": [0.5, 0.5, 1], "screen_text": "TAP TO START",
+   "text_by_input": {"keyboard_mouse": "CLICK OR PRESS SPACE TO START", "controller": "PRESS A TO START"}}])";
 
 TEST_F(Player, ThePromptIsWordedForTheInputInUse) {
   startWith(kPromptScene, {});
@@ -85,6 +90,10 @@ TEST_F(Player, ThePromptIsWordedForTheInputInUse) {
   // The game itself still has the scene's text.
   const World& w = game->engine().world();
   EXPECT_EQ(w.get(w.find("startprompt"))->text->text, "TAP TO START");
+  // A text the game writes in its place reads the same for every input.
+  TextLabel written = *w.get(w.find("startprompt"))->text;
+  written.text = "GO";
+  EXPECT_EQ(written.shown(InputKind::Controller), "GO");
 }
 
 // The play scene's start prompt is one the front-end words for the desktop.
@@ -97,9 +106,8 @@ TEST_F(Player, ThePlaySceneAsksADesktopPlayerToClick) {
   const World& w = game->engine().world();
   std::vector<std::string> reworded;
   for (ObjectId id : game->engine().labelled())
-    if (w.activeInScene(id) &&
-        promptFor(w.get(id)->text->text, InputKind::KeyboardMouse) != w.get(id)->text->text)
-      reworded.push_back(promptFor(w.get(id)->text->text, InputKind::KeyboardMouse));
+    if (w.activeInScene(id) && w.get(id)->text->shown(InputKind::KeyboardMouse) != w.get(id)->text->text)
+      reworded.push_back(w.get(id)->text->shown(InputKind::KeyboardMouse));
   EXPECT_EQ(reworded, std::vector<std::string>{"CLICK OR PRESS SPACE TO START"});
   save("player_game_prompt");
 }
@@ -159,7 +167,7 @@ TEST(PlayerVolumes, MusicAndEffectsUnderTheMaster) {
     EXPECT_FLOAT_EQ(out[0], c.want) << c.master << " " << c.music << " " << c.effects;
   }
   // The game's music clips are music, its effects are not.
-  const auto bank = synthesiseClips();
+  const auto bank = sound::synthesiseClips();
   EXPECT_TRUE(bank->find("sound/music_menu")->music);
   EXPECT_TRUE(bank->find("sound/music_run")->music);
   EXPECT_FALSE(bank->find("sound/coin")->music);

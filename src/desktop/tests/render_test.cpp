@@ -2,13 +2,14 @@
 // drawing and pointer picking agree on where things are.
 #include <cstdlib>
 
-#include "desktop/meshes.h"
 #include "fixture.h"
+#include "render/meshes.h"
 
 namespace velora::desktop::testing {
 namespace {
 
 using Render = DesktopTest;
+using namespace render;
 
 const char* kCamera = R"({"name": "Cam", "camera": {"fov": 60}})";
 
@@ -113,13 +114,13 @@ TEST_F(Render, AShorterFogFadesAFarObjectIntoTheSky) {
     return std::abs(d.x) + std::abs(d.y) + std::abs(d.z);
   };
   const int clear = distanceToSky();
-  RenderSettings& look = game->engine().renderSettings();
-  look.fogStart = 10;
-  look.fogEnd = 50;
+  RenderSettings look{.fogStart = 10, .fogEnd = 50};
+  game->engine().setRenderSettings(look);
   step();
   const int fogged = distanceToSky();
   save("render_fog");
   look.fogEnd = look.fogStart; // a hard edge: everything beyond it is sky
+  game->engine().setRenderSettings(look);
   step();
   const int hidden = distanceToSky();
   EXPECT_GT(clear, 150);
@@ -184,7 +185,7 @@ TEST_F(Render, RepeatedMeshesAreOneDrawEach) {
 TEST_F(Render, AFullScreenAdCoversTheGameUntilClosed) {
   start(std::string("[") + kCamera + R"(, {"name": "box", "position": [0, 0, 6],
         "renderer": {"mesh": "box", "color": [1, 0, 0, 1]}}])");
-  DesktopAds& ads = game->ads();
+  client::SimulatedAds& ads = game->ads();
   ads.loadInterstitial("unit");
   ads.showBanner("unit", AdSize::SmartBanner, AdPosition::Top, 0, "defaultBanner");
   for (int i = 0; i < 100 && !ads.interstitialReady(); ++i) step();
@@ -196,7 +197,7 @@ TEST_F(Render, AFullScreenAdCoversTheGameUntilClosed) {
   mouseButton(true, {160, 120});
   step();
   EXPECT_TRUE(ads.fullScreen());
-  const Rect x = DesktopAds::closeButton(window.drawable());
+  const client::Rect x = client::SimulatedAds::closeButton(window.drawable());
   const glm::vec2 c = (x.min + x.max) * 0.5f;
   mouseButton(true, {static_cast<int>(c.x), kSize.y - static_cast<int>(c.y)});
   step();

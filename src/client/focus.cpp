@@ -1,0 +1,223 @@
+#include "client/focus.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+#include "platform/registry.h"
+#include "render/renderer.h"
+
+namespace velora::client {
+
+using render::CameraMatrices;
+using render::cameraMatrices;
+
+namespace {
+
+// Where no button lies in line, pixels off the line count this much more than
+// pixels along it.
+constexpr float kOffLineWeight = 2.0f;
+// Two boxes are in one row (column) when they overlap across by this share of
+// the thinner one.
+constexpr float kInLineShare = 0.25f;
+constexpr float kPulsePerSecond = 5.0f;
+
+struct Box {
+  glm::vec2 lo, hi;
+  glm::vec2 centre() const { return (lo + hi) * 0.5f; }
+};
+
+struct Target {
+  ObjectId id;
+  Box box;
+};
+
+bool drawn(const GameObject& o) {
+  if (o.renderer && !o.renderer->enabled) return false;
+  if (o.renderer && !o.renderer->mesh.empty()) return true;
+  return o.text && !o.text->text.empty();
+}
+
+bool takesPresses(const GameObject& o) {
+  for (const auto& c : o.components)
+    if (c->type().handlers & (kPress | kRelease)) return true;
+  return false;
+}
+
+// The collider's bounds on a screen of `size` pixels (origin bottom-left), or
+// nothing when a corner lies behind the camera.
+std::optional<Box> screenBox(const World& world, ObjectId id, const CameraMatrices& cam, glm::vec2 size) {
+  const GameObject& o = *world.get(id);
+  const physics::Shape& s = o.collider->shape;
+  const glm::vec3 half = s.sphere ? glm::vec3(s.radius) : s.size * 0.5f;
+  const glm::mat4 toClip = cam.projection * cam.view * world.localToWorld(id);
+  Box box{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(std::numeric_limits<float>::lowest())};
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 corner = s.center + glm::vec3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
+                                                  (i & 4) ? half.z : -half.z);
+    const glm::vec4 clip = toClip * glm::vec4(corner, 1.0f);
+    if (clip.w <= 0.0f) return std::nullopt;
+    const glm::vec2 pixel = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * size;
+    box.lo = glm::min(box.lo, pixel);
+    box.hi = glm::max(box.hi, pixel);
+  }
+  return box;
+}
+
+std::optional<Box> pressableAt(const Engine& engine, ObjectId id, const CameraMatrices& cam, glm::vec2 size) {
+  const World& world = engine.world();
+  const GameObject* o = world.get(id);
+  if (!o || !o->collider || !o->collider->enabled || !world.activeInScene(id) || !drawn(*o) ||
+      !takesPresses(*o))
+    return std::nullopt;
+  const std::optional<Box> box = screenBox(world, id, cam, size);
+  if (!box) return std::nullopt;
+  const glm::vec2 c = box->centre();
+  if (c.x < 0 || c.y < 0 || c.x > size.x || c.y > size.y) return std::nullopt;
+  return box;
+}
+
+// Every pressable object, in scene order.
+std::vector<Target> pressables(const Engine& engine, glm::ivec2 size) {
+  const CameraMatrices cam = cameraMatrices(engine, size);
+  std::vector<Target> out;
+  for (ObjectId id : engine.world().objects())
+    if (const auto box = pressableAt(engine, id, cam, size)) out.push_back({id, *box});
+  return out;
+}
+
+} // namespace
+
+bool FocusNavigator::act(const NavAction& a, Engine& engine, glm::ivec2 size) {
+  switch (a.kind) {
+  case NavAction::Kind::Move:
+    move(engine, size, a.direction);
+    return false;
+  case NavAction::Kind::Confirm:
+    if (!a.repeat) confirm(engine, a.by == NavAction::Confirmer::Keyboard ? enter_ : pad_, a.down);
+    return true;
+  case NavAction::Kind::PointerUsed:
+    shown_ = false;
+    return false;
+  }
+  return false;
+}
+
+void FocusNavigator::confirm(Engine& engine, Route& route, bool down) {
+  if (!down) {
+    if (route == Route::Press) engine.releasePointer();
+    route = Route::None;
+    return;
+  }
+  if (route != Route::None) return;
+  if (shown_ && engine.world().alive(focus_)) {
+    engine.pressObject(focus_);
+    route = Route::Press;
+  } else {
+    route = Route::Remote;
+  }
+}
+
+void FocusNavigator::move(Engine& engine, glm::ivec2 size, glm::vec2 direction) {
+  const std::vector<Target> targets = pressables(engine, size);
+  if (targets.empty()) {
+    shown_ = false;
+    return;
+  }
+  const Target* current = nullptr;
+  for (const Target& t : targets)
+    if (shown_ && t.id == focus_) current = &t;
+  if (!current) {
+    // The first arrow shows the highlight on the scene's first button.
+    shown_ = true;
+    focus_ = targets.front().id;
+    lastSeen_ = targets.front().box.centre();
+    return;
+  }
+  // The nearest button ahead whose box is in line with the current one (the
+  // next one in its row or column), else the nearest ahead at all.
+  const glm::vec2 across(std::fabs(direction.y), std::fabs(direction.x));
+  const Target* best = nullptr;
+  std::tuple<bool, float, float> bestKey{true, std::numeric_limits<float>::max(), 0.0f};
+  for (const Target& t : targets) {
+    const glm::vec2 v = t.box.centre() - current->box.centre();
+    const float along = glm::dot(v, direction);
+    if (t.id == focus_ || along < 1.0f) continue;
+    const float offLine = std::fabs(glm::dot(v, across));
+    const float overlap =
+        glm::dot(glm::min(t.box.hi, current->box.hi) - glm::max(t.box.lo, current->box.lo), across);
+    const float thinner =
+        std::min(glm::dot(t.box.hi - t.box.lo, across), glm::dot(current->box.hi - current->box.lo, across));
+    const bool inLine = overlap > kInLineShare * thinner;
+    const std::tuple<bool, float, float> key{!inLine, inLine ? along : along + kOffLineWeight * offLine,
+                                             offLine};
+    if (key < bestKey) {
+      bestKey = key;
+      best = &t;
+    }
+  }
+  if (best) {
+    focus_ = best->id;
+    lastSeen_ = best->box.centre();
+  }
+}
+
+void FocusNavigator::update(Engine& engine, glm::ivec2 size, float dt) {
+  clock_ += dt;
+  if (!shown_) return;
+  if (!engine.world().alive(focus_)) {
+    shown_ = false; // another scene
+    return;
+  }
+  if (const auto box = pressableAt(engine, focus_, cameraMatrices(engine, size), size)) {
+    lastSeen_ = box->centre();
+    return;
+  }
+  // Hidden or switched off: on to the nearest button from where it was.
+  const std::vector<Target> targets = pressables(engine, size);
+  shown_ = !targets.empty();
+  float nearest = std::numeric_limits<float>::max();
+  for (const Target& t : targets) {
+    const float d = glm::distance(t.box.centre(), lastSeen_);
+    if (d < nearest) {
+      nearest = d;
+      focus_ = t.id;
+    }
+  }
+}
+
+void FocusNavigator::releaseAll(Engine& engine) {
+  if (enter_ == Route::Press || pad_ == Route::Press) engine.releasePointer();
+  enter_ = pad_ = Route::None;
+}
+
+void FocusNavigator::draw(render::Renderer& renderer, const Engine& engine, glm::ivec2 size,
+                          bool stereo) const {
+  if (!shown_ || !engine.world().alive(focus_)) return;
+  const float thick = std::max(2.0f, static_cast<float>(size.y) * 0.005f);
+  const glm::vec4 colour(1.0f, 1.0f, 1.0f, 0.75f + 0.25f * std::sin(clock_ * kPulsePerSecond));
+  auto frame = [&](glm::ivec2 viewport, glm::ivec2 origin, float eye) {
+    const std::optional<Box> box =
+        screenBox(engine.world(), focus_, cameraMatrices(engine, viewport, eye), glm::vec2(viewport));
+    if (!box) return;
+    const glm::vec2 lo = box->lo + glm::vec2(origin) - thick * 1.5f;
+    const glm::vec2 hi = box->hi + glm::vec2(origin) + thick * 1.5f;
+    renderer.overlayRect(lo, {hi.x, lo.y + thick}, colour);
+    renderer.overlayRect({lo.x, hi.y - thick}, hi, colour);
+    renderer.overlayRect({lo.x, lo.y + thick}, {lo.x + thick, hi.y - thick}, colour);
+    renderer.overlayRect({hi.x - thick, lo.y + thick}, {hi.x, hi.y - thick}, colour);
+  };
+  if (!stereo) {
+    frame(size, {0, 0}, 0.0f);
+    return;
+  }
+  const int half = size.x / 2;
+  frame({half, size.y}, {0, 0}, -render::kEyeOffset);
+  frame({size.x - half, size.y}, {half, 0}, render::kEyeOffset);
+}
+
+} // namespace velora::client

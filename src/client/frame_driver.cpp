@@ -1,0 +1,239 @@
+#include "client/frame_driver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <stdexcept>
+
+#include "ads/admob.h"
+
+namespace velora::client {
+
+namespace {
+constexpr int kVolumeStep = 10; // percent per key press
+} // namespace
+
+FrameDriver::FrameDriver(Host& host, const SceneLibrary& scenes, ClientServices services,
+                         const ClientOptions& options)
+    : host_(host), options_(options), gameSettings_(std::move(services.settings)), random_(options.seed),
+      input_(options.input), player_(options.player) {
+  log_.setSink([](const std::string& line) { std::cerr << "log: " << line << "\n"; });
+  log_.keepLines(false); // the course logs every frame; the lines are only echoed
+  prefs_ = services.openStore([this](const std::string& m) { log_.write(m); });
+  applyVolumes();
+
+  AdBridge* admob = gameSettings_.adsOn ? static_cast<AdBridge*>(&ads_) : &adsOff_;
+  Ping* echo = gameSettings_.echoOn && services.echo ? services.echo : &echoOff_;
+  EngineDescription description{.scenes = scenes,
+                                .services = Services{prefs_.get(), &mixer_, admob, &ads_, echo, &log_,
+                                                     &random_, &gameSettings_, report}};
+  if (options.displayPeriod > 0.0f) description.physicsStep = options.displayPeriod;
+  engine_ = std::make_unique<Engine>(description);
+}
+
+FrameDriver::~FrameDriver() = default;
+
+void FrameDriver::report(const std::string& message) { std::cerr << "velora: " << message << "\n"; }
+
+bool FrameDriver::save() {
+  if (prefs_->save()) return true;
+  report("the preferences could not be saved");
+  return false;
+}
+
+void FrameDriver::releaseAll() {
+  input_.releaseAll();
+  focus_.releaseAll(*engine_);
+}
+
+void FrameDriver::applyVolumes() {
+  mixer_.setPlayerVolumes(static_cast<float>(player_.musicVolume) / 100.0f,
+                          static_cast<float>(player_.effectsVolume) / 100.0f);
+}
+
+void FrameDriver::playerKey(KeyCode key) {
+  int* volume = nullptr;
+  int step = kVolumeStep;
+  const char* name = "";
+  switch (key) {
+  case KeyCode::LeftBracket:
+  case KeyCode::RightBracket:
+    volume = &player_.musicVolume;
+    step = key == KeyCode::LeftBracket ? -kVolumeStep : kVolumeStep;
+    name = "MUSIC ";
+    break;
+  case KeyCode::Minus:
+  case KeyCode::Plus:
+    volume = &player_.effectsVolume;
+    step = key == KeyCode::Minus ? -kVolumeStep : kVolumeStep;
+    name = "EFFECTS ";
+    break;
+  case KeyCode::F3:
+    player_.frameTimes = !player_.frameTimes;
+    return;
+  default:
+    return;
+  }
+  *volume = std::clamp(*volume + step, 0, 100);
+  applyVolumes();
+  notice_.show(name + std::to_string(*volume) + "%");
+}
+
+// The ads as the game's placements would ask for them, under the same names.
+void FrameDriver::debugAdKey(KeyCode key) {
+  switch (key) {
+  case KeyCode::F5:
+    if (ads_.banners().empty()) {
+      ads_.showBanner("", AdSize::SmartBanner, AdPosition::Bottom, 0, ads::kDefaultBanner);
+      ads_.showNativeBanner("", ads::kNativeLarge.width, ads::kNativeLarge.height, AdPosition::Middle, 0,
+                            ads::kDefaultNativeBanner);
+    } else {
+      ads_.removeBanner(ads::kDefaultBanner);
+      ads_.removeNativeBanner(ads::kDefaultNativeBanner);
+    }
+    break;
+  case KeyCode::F6:
+    ads_.loadInterstitial("");
+    ads_.showInterstitial();
+    break;
+  case KeyCode::F7:
+    ads_.loadRewardedVideo("");
+    ads_.showRewardedVideo();
+    break;
+  case KeyCode::F8:
+    ads_.show();
+    break;
+  default:
+    break;
+  }
+}
+
+// A full-screen ad takes the input: only its close button (a click or a
+// touch) and Escape (a controller's B or Start) reach it.
+bool FrameDriver::toAd(const InputEvent& event) {
+  if (!ads_.fullScreen()) return false;
+  if (const auto* m = std::get_if<MouseButtonEvent>(&event); m && m->down && m->button == MouseButton::Left)
+    ads_.press(input_.toPixels(m->position), host_.drawable());
+  if (const auto* f = std::get_if<FingerEvent>(&event); f && f->phase == FingerPhase::Down)
+    ads_.press(input_.toPixels(f->position), host_.drawable());
+  if (const auto* k = std::get_if<KeyEvent>(&event); k && k->down && k->key == KeyCode::Escape) ads_.close();
+  if (const auto* p = std::get_if<PadButtonEvent>(&event);
+      p && p->down && (p->button == PadButton::B || p->button == PadButton::Start))
+    ads_.close();
+  return true;
+}
+
+void FrameDriver::handle(const InputEvent& event) {
+  if (std::holds_alternative<QuitEvent>(event)) {
+    quit_ = true;
+    return;
+  }
+  // Losing or regaining the focus, and going to the background and back, are
+  // the application pause. In the background the application may be ended
+  // without another word: the store is saved first.
+  if (std::holds_alternative<FocusEvent>(event)) {
+    engine_->applicationPause();
+    releaseAll();
+    return;
+  }
+  if (const auto* b = std::get_if<BackgroundEvent>(&event)) {
+    engine_->applicationPause();
+    releaseAll();
+    if (b->entering)
+      save();
+    else if (awake_)
+      host_.keepAwake(true); // a platform may drop the wake lock in the background
+    return;
+  }
+  if (const auto* k = std::get_if<KeyEvent>(&event); k && k->down && !k->repeat) {
+    if (host_.hasFullscreenKey() && (k->key == KeyCode::F11 || (k->key == KeyCode::Enter && k->alt))) {
+      host_.toggleFullscreen();
+      return;
+    }
+    if (k->key == KeyCode::F1) help_ = !help_;
+    playerKey(k->key);
+    if (options_.debugAds) debugAdKey(k->key);
+  }
+  if (toAd(event)) return;
+  if (const std::optional<NavAction> nav = navigationOf(event);
+      nav && focus_.act(*nav, *engine_, host_.drawable()))
+    return;
+  input_.handle(event);
+}
+
+// The autopilot closes a full-screen ad as a player would, with Escape, once
+// it has been up for a while; a video is watched to its end first.
+void FrameDriver::closeAdAsAutopilot(float dt) {
+  const bool closable =
+      ads_.screen() == SimulatedAds::Screen::Interstitial || (ads_.fullScreen() && ads_.countdown() <= 0.0f);
+  adShownFor_ = closable ? adShownFor_ + dt : 0.0f;
+  if (adShownFor_ < kAutopilotAdSeconds) return;
+  ads_.close();
+  adShownFor_ = 0.0f;
+}
+
+void FrameDriver::followSettings() {
+  const GlobalSettings& g = engine_->settings();
+  if (g.cursorVisible != cursorShown_) {
+    cursorShown_ = g.cursorVisible;
+    host_.showCursor(cursorShown_);
+  }
+  if (g.sleepNever != awake_) {
+    awake_ = g.sleepNever;
+    host_.keepAwake(awake_);
+  }
+}
+
+void FrameDriver::frame(float dt, const std::function<void()>& takeEvents) {
+  // A frame of vsync within a tenth of the display period is taken as exactly
+  // one period, so frame times do not jitter around the physics step and give
+  // no step in one frame and two in the next.
+  const float period = options_.displayPeriod;
+  if (period > 0.0f && std::fabs(dt - period) < 0.1f * period) dt = period;
+  const auto began = std::chrono::steady_clock::now();
+  if (takeEvents) takeEvents();
+  ads_.advance(dt);
+  // A full-screen ad has the input from the frame it shows: nothing the game
+  // held stays held, and what goes up meanwhile is the ad's.
+  if (ads_.fullScreen() && !adTookInput_) releaseAll();
+  adTookInput_ = ads_.fullScreen();
+  if (options_.autopilot) closeAdAsAutopilot(dt);
+
+  input_.setSizes(host_.size(), host_.drawable());
+  InputState in;
+  input_.update(in, dt);
+  in.remote = in.remote || focus_.remoteHeld();
+  if (options_.autopilot) pilot_.drive(*engine_, in);
+
+  const bool covered = ads_.fullScreen();
+  if (watcher_) watcher_->beforeFrame(*engine_, in, dt);
+  try {
+    engine_->frame(dt, in);
+  } catch (const std::runtime_error& e) {
+    failure_ = e.what();
+    report(failure_);
+    return;
+  }
+  if (watcher_) watcher_->afterFrame(*engine_, covered || ads_.fullScreen());
+  followSettings();
+  draw(host_.drawable(), dt, began);
+}
+
+void FrameDriver::draw(glm::ivec2 size, float dt, std::chrono::steady_clock::time_point began) {
+  const bool eyes = stereo();
+  renderer_.setInputKind(input_.inUse());
+  renderer_.drawScene(*engine_, size, eyes);
+  focus_.update(*engine_, size, dt);
+  focus_.draw(renderer_, *engine_, size, eyes);
+  ads_.draw(renderer_, size);
+  frameTimes_.add(dt, std::chrono::duration<float>(std::chrono::steady_clock::now() - began).count());
+  if (player_.frameTimes) frameTimes_.draw(renderer_, size);
+  if (help_)
+    drawHelp(renderer_, size,
+             helpText(host_.hasFullscreenKey(), player_.musicVolume, player_.effectsVolume,
+                      options_.settingsFile));
+  notice_.draw(renderer_, size, dt);
+  renderer_.flushOverlay(size);
+}
+
+} // namespace velora::client

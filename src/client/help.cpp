@@ -1,0 +1,50 @@
+#include "client/help.h"
+
+#include "render/renderer.h"
+
+namespace velora::client {
+
+namespace {
+const glm::vec4 kPanel(0.0f, 0.0f, 0.05f, 0.8f), kNoticePanel(0.0f, 0.0f, 0.05f, 0.7f);
+} // namespace
+
+std::string helpText(bool fullscreenKey, int musicVolume, int effectsVolume,
+                     const std::string& settingsFile) {
+  std::string text = "CONTROLS\n"
+                     "Mouse or touch: press buttons    Escape or pad B: pause / back\n"
+                     "Arrows or D-pad: steer; between runs, choose a button\n"
+                     "Enter or pad A: press the chosen button\n"
+                     "Space: remote button (so are Enter and pad A with none chosen)\n"
+                     "A / D or left stick: tilt    Right drag: look around (headset)\n"
+                     "[ and ]: music volume    - and +: effects volume\n";
+  if (fullscreenKey) text += "F11 or Alt+Enter: fullscreen    ";
+  text += "F3: frame times    F1: this help";
+  text += "\n\nMUSIC " + std::to_string(musicVolume) + "%    EFFECTS " + std::to_string(effectsVolume) + "%";
+  if (!settingsFile.empty()) text += "\nSettings: " + settingsFile;
+  return text;
+}
+
+void drawHelp(render::Renderer& r, glm::ivec2 size, const std::string& text) {
+  const float h = static_cast<float>(size.y) * 0.035f;
+  const glm::vec2 box = r.measureText(text, h);
+  const glm::vec2 c = glm::vec2(size) * 0.5f;
+  r.overlayRect(c - box * 0.5f - h, c + box * 0.5f + h, kPanel);
+  r.overlayText(text, c, h, glm::vec4(1.0f));
+}
+
+void Notice::show(std::string text) {
+  text_ = std::move(text);
+  left_ = kSeconds;
+}
+
+void Notice::draw(render::Renderer& r, glm::ivec2 size, float dt) {
+  if (left_ <= 0.0f) return;
+  left_ -= dt;
+  const float h = static_cast<float>(size.y) * 0.045f;
+  const glm::vec2 at(static_cast<float>(size.x) * 0.5f, static_cast<float>(size.y) * 0.4f);
+  const glm::vec2 box = r.measureText(text_, h);
+  r.overlayRect(at - box * 0.5f - h * 0.4f, at + box * 0.5f + h * 0.4f, kNoticePanel);
+  r.overlayText(text_, at, h, glm::vec4(1.0f));
+}
+
+} // namespace velora::client

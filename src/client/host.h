@@ -1,0 +1,22 @@
+#pragma once
+// What the client core asks of the window or the page it runs in.
+#include <glm/glm.hpp>
+
+namespace velora::client {
+
+class Host {
+public:
+  virtual ~Host() = default;
+  // The window (page) in the units of the events' positions, and in pixels.
+  virtual glm::vec2 size() const = 0;
+  virtual glm::ivec2 drawable() const = 0;
+  virtual void showCursor(bool shown) = 0;
+  // The screen stays awake while asked (no screen saver, no sleep).
+  virtual void keepAwake(bool awake) = 0;
+  // Whether the player's keys (F11, Alt+Enter) turn full screen on and off:
+  // not where the platform keeps them for itself (a browser's own full screen).
+  virtual bool hasFullscreenKey() const { return false; }
+  virtual void toggleFullscreen() {}
+};
+
+} // namespace velora::client

@@ -1,0 +1,26 @@
+# Fails unless every compile command of a build (COMMANDS: its
+# compile_commands.json) holds -ffp-contract=off and -fno-fast-math and no
+# option that turns fast-math or contraction back on.
+file(READ ${COMMANDS} json)
+string(JSON count LENGTH "${json}")
+if(count EQUAL 0)
+  message(FATAL_ERROR "${COMMANDS}: no compile command")
+endif()
+math(EXPR last "${count} - 1")
+set(bad "")
+foreach(i RANGE ${last})
+  string(JSON file GET "${json}" ${i} file)
+  string(JSON command ERROR_VARIABLE none GET "${json}" ${i} command)
+  if(none)
+    string(JSON command GET "${json}" ${i} arguments)
+  endif()
+  if(NOT command MATCHES " -ffp-contract=off( |$)" OR NOT command MATCHES " -fno-fast-math( |$)"
+      OR command MATCHES " (-ffast-math|-ffp-contract=(fast|on)|-Ofast)( |$)")
+    list(APPEND bad ${file})
+  endif()
+endforeach()
+if(bad)
+  list(JOIN bad "\n  " bad)
+  message(FATAL_ERROR "compiled without the determinism options:\n  ${bad}")
+endif()
+message(STATUS "${count} translation units, each with -ffp-contract=off -fno-fast-math")
