@@ -11,6 +11,7 @@
 #include "platform/format.h"
 #include "platform/safe_files.h"
 #include "platform/settings.h"
+#include "platform/text_file.h"
 
 namespace velora::desktop {
 
@@ -153,7 +154,7 @@ std::string defaultFile() {
 // but cannot be read.
 bool slurp(const std::string& path, std::string& out, std::string& why) {
   bool missing = false;
-  return readRegularFile(path, out, why, missing) || missing;
+  return readTextFile(path, out, why, &missing) || missing;
 }
 
 } // namespace

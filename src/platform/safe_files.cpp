@@ -56,39 +56,6 @@ std::string entryKind(unsigned mode) {
   return "a file";
 }
 
-bool readRegularFile(const std::string& path, std::string& text, std::string& error, bool& missing) {
-  text.clear();
-  missing = false;
-  // Non-blocking, so that opening a named pipe returns at once.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    missing = errno == ENOENT;
-    if (!missing) error = std::strerror(errno);
-    return false;
-  }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = entryKind(st.st_mode) + ", not a file";
-    ::close(fd);
-    return false;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    text.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return true;
-}
-
 bool replaceFile(const std::string& path, const std::string& contents, std::string& error) {
   const std::string target = resolveLinks(path, error);
   if (target.empty()) return false;

@@ -16,11 +16,6 @@ std::error_code makePrivateDirectories(const std::filesystem::path& dir);
 // its end followed (the target need not exist). Empty with `error` for a loop.
 std::string resolveLinks(const std::string& path, std::string& error);
 
-// Reads the regular file at `path` whole into `text`, never blocking on what
-// is not one (a named pipe, a device). False with `error` saying why (what it
-// is, or the system's reason); `missing` tells a file that is not there.
-bool readRegularFile(const std::string& path, std::string& text, std::string& error, bool& missing);
-
 // What a file-system entry is, for messages: "a directory", "a named pipe"...
 std::string entryKind(unsigned mode);
 

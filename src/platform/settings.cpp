@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/format.h"
-#include "platform/safe_files.h"
+#include "platform/text_file.h"
 
 namespace velora {
 
@@ -86,13 +86,21 @@ bool isIpv4(std::string_view address) {
   return parts == 4;
 }
 
-std::filesystem::path configDir() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+namespace {
+// $VARIABLE/velora, or ~/FALLBACK/velora when the variable is unset or not
+// absolute (the XDG rules); empty without either.
+std::filesystem::path xdgDir(const char* variable, const char* fallback) {
+  const char* xdg = std::getenv(variable);
   if (xdg && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg) / "velora";
   if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".config" / "velora";
+    return std::filesystem::path(home) / fallback / "velora";
   return {};
 }
+} // namespace
+
+std::filesystem::path configDir() { return xdgDir("XDG_CONFIG_HOME", ".config"); }
+
+std::filesystem::path stateDir() { return xdgDir("XDG_STATE_HOME", ".local/state"); }
 
 std::filesystem::path settingsFile() {
   const std::filesystem::path dir = configDir();
@@ -122,7 +130,7 @@ GameSettings readSettings(const std::filesystem::path& file, const Diagnostics& 
   const std::string where = file.string();
   std::string all, error;
   bool missing = false;
-  if (!readRegularFile(where, all, error, missing)) {
+  if (!readTextFile(where, all, error, &missing)) {
     if (!missing) report(where + ": cannot be read (" + error + "); the default settings are used");
     return s;
   }

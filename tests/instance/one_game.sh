@@ -2,8 +2,9 @@
 # One game per data directory, and a quit that says its last save failed:
 #   one_game.sh VELORA OUT
 # A second velora on the data directory of one that runs exits 1 naming the
-# directory and leaves the store as it was; a velora whose saves cannot reach
-# its data directory says so at the quit and exits 1.
+# directory and leaves the store as it was; a velora on a database of another
+# program leaves it as it is and says at the quit that its last save failed
+# (exit 1).
 set -uo pipefail
 velora=$1 out=$2
 rm -rf "$out" && mkdir -p "$out"
@@ -36,10 +37,17 @@ grep -q "^velora: the game is already running with its data in $data;" "$out/sec
 [ "$(sha256sum "$data/prefs.sqlite3")" = "$before" ] || fail "the store changed"
 grep -q "prefs" "$out/second.err" && fail "the second game opened the store: $(cat "$out/second.err")"
 
-# Saves that cannot reach the data directory (a file stands in its way).
-: > "$out/in-the-way"
-game --scene Game --frames 5 --data-dir "$out/in-the-way/data" 2>"$out/blocked.err"
+# A store that is another program's: the game's own, with another program's
+# mark put in its header (the application id, bytes 68 to 71). The game
+# leaves it as it is, plays without saving, and says so at the quit.
+foreign=$out/foreign
+game --scene Game --frames 5 --data-dir "$foreign" 2>/dev/null || fail "the first session on $foreign failed"
+printf 'XXXX' | dd of="$foreign/prefs.sqlite3" bs=1 seek=68 conv=notrunc status=none
+before=$(sha256sum "$foreign/prefs.sqlite3")
+game --verbose --scene Game --frames 5 --data-dir "$foreign" 2>"$out/foreign.err"
 rc=$?
 [ $rc -eq 1 ] || fail "a quit whose last save failed exited $rc, not 1"
-grep -q "^velora: the last save failed" "$out/blocked.err" || fail "the quit did not say so: $(cat "$out/blocked.err")"
+grep -q "a database of another program" "$out/foreign.err" || fail "the foreign store was not named: $(cat "$out/foreign.err")"
+grep -q "the last save failed" "$out/foreign.err" || fail "the quit did not say so: $(cat "$out/foreign.err")"
+[ "$(sha256sum "$foreign/prefs.sqlite3")" = "$before" ] || fail "the foreign store was written"
 echo "one_game.sh: ok"

@@ -1,19 +1,30 @@
 // The browser game in Debian's chromium, headless, from a server on 127.0.0.1:
 // it loads and draws the course at the screen's size and pixel ratio, takes
 // taps, keys, a game controller and the motion sensors, pauses when the page is
-// hidden, and keeps a purchase across a reload. Screenshots go to
-// build-web/test-shots/. The figures (first frame, frame rate, download) are
-// printed, not held to a time.
+// hidden, and keeps a purchase across a reload. The figures (first frame,
+// frame rate, download) are printed, not held to a time.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 import { decodePng } from "./png.mjs";
-import { browser, click, frames, goto, launch, open, pageDir, pref, probe, putRecords, shots, stop } from "./driver.mjs";
+import { assertCourseShows, click, frames, goto, launch, open as openIn, pageDir, pref, probe, serveAt, shots, store }
+  from "./driver.mjs";
 
-before(launch);
-after(stop);
+let server, browser, base;
+
+before(async () => {
+  ({ server, base } = await serveAt());
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+const open = (query, options) => openIn(browser, base, query, options);
 
 // A vector of the x-y plane turned by `degrees` counter-clockwise.
 function turn([x, y], degrees) {
@@ -25,25 +36,6 @@ function turn([x, y], degrees) {
 function multiply([ax, ay, az, aw], [bx, by, bz, bw]) {
   return [aw * bx + ax * bw + ay * bz - az * by, aw * by - ax * bz + ay * bw + az * bx,
     aw * bz + ax * by - ay * bx + az * bw, aw * bw - ax * bx - ay * by - az * bz];
-}
-
-// What the screenshot shows: the share of its bottom third that is not the
-// sky's colour (the floor of the course), and how many colours it has.
-function look(png) {
-  const { width, height, rgba } = decodePng(png);
-  const sky = [61, 26, 92];
-  let ground = 0;
-  const colours = new Set();
-  for (let y = 0; y < height; ++y)
-    for (let x = 0; x < width; ++x) {
-      const i = (y * width + x) * 4;
-      colours.add((rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2]);
-      if (y >= (2 * height) / 3) {
-        const d = Math.abs(rgba[i] - sky[0]) + Math.abs(rgba[i + 1] - sky[1]) + Math.abs(rgba[i + 2] - sky[2]);
-        if (d > 60) ++ground;
-      }
-    }
-  return { ground: ground / (width * Math.ceil(height / 3)), colours: colours.size };
 }
 
 test("the play scene draws the course; first frame and frame rate", async () => {
@@ -58,11 +50,8 @@ test("the play scene draws the course; first frame and frame rate", async () => 
   const fps = (now.frames - f0) / (((await page.evaluate(() => performance.now())) - t0) / 1000);
   console.log(`figure: first frame ${first.toFixed(0)} ms after navigation; ${fps.toFixed(1)} frames a second ` +
     `in the play scene on a 960x540 page (SwiftShader), drawing ${now.screen.join("x")} (render scale ${now.render_scale.toFixed(2)})`);
-  const shot = await page.screenshot({ path: join(shots, "game.png") });
-  const seen = look(shot);
   assert.equal((await probe(page)).scene, "Game");
-  assert.ok(seen.ground > 0.5, `the course's floor fills the bottom of the screen (${seen.ground})`);
-  assert.ok(seen.colours > 200, `a lit, textured scene, not a flat fill (${seen.colours} colours)`);
+  await assertCourseShows(page, "game.png");
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
@@ -170,6 +159,7 @@ test("keyboard and game controller: Space and pad A play from the menu", async (
       }];
     });
     const page = await context.newPage();
+    page.base = base;
     await goto(page, "?scene=menu&mute=1");
     await frames(page, 5);
     assert.equal((await probe(page)).scene, "menu");
@@ -200,6 +190,7 @@ test("arrows and the D-pad move the highlight over the buttons; Enter and pad A 
       }];
     });
     const page = await context.newPage();
+    page.base = base;
     await goto(page, "?scene=menu&mute=1");
     await frames(page, 5);
     // Down twice: the first shows the highlight on PLAY, the second moves it to HANGAR.
@@ -243,7 +234,7 @@ test("the page hidden is the application pause: a run pauses", async () => {
 test("a purchase in the hangar survives a reload", async () => {
   const page = await open("?scene=hangar&mute=1");
   // A wallet, as an earlier session of the game would have stored it.
-  await putRecords(page, { coinsA: 20000 });
+  await store(page, { coinsA: 20000 });
   await goto(page, "?scene=hangar&mute=1");
   await frames(page, 3);
   assert.equal(await pref(page, "coinsA"), 20000);

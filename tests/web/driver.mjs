@@ -1,19 +1,20 @@
-// Drives the browser game in Debian's chromium, headless, from a server on
-// 127.0.0.1, for the browser tests: the page's own probes (web/probe.h) and
-// the player's mouse.
+// What every browser test of the page shares: Debian's chromium, headless,
+// and a server on 127.0.0.1 for the page's folder (or a copy of it that a
+// test changes); opening the page and asking the running game what it shows
+// (Module.ccall("velora_probe", ...)); waiting for frames; pressing buttons;
+// judging a screenshot. Screenshots go to build-web/test-shots/.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdirSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
+import { decodePng } from "./png.mjs";
 import { serve } from "./serve.mjs";
 
 export const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 export const pageDir = process.env.VELORA_PAGE ?? join(root, "build-web/velora");
 export const shots = join(root, "build-web/test-shots");
-let server;
-export let browser, base;
 
 // The chromium on PATH (or $CHROMIUM); never a browser of the test tool's own.
 function findChromium() {
@@ -26,40 +27,47 @@ function findChromium() {
   throw new Error("no chromium on PATH (scripts/install-deps.sh --web installs Debian's)");
 }
 
-export async function launch() {
+export async function launch(extraArgs = []) {
   mkdirSync(shots, { recursive: true });
-  server = await serve(pageDir);
-  base = `http://127.0.0.1:${server.address().port}/`;
-  browser = await chromium.launch({
+  return chromium.launch({
     executablePath: findChromium(),
     args: ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-quic",
-      "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+      "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync",
+      ...extraArgs],
   });
 }
 
-export async function stop() {
-  await browser?.close();
-  server?.close();
+// A server for `dir` and its address.
+export async function serveAt(dir = pageDir) {
+  const server = await serve(dir);
+  return { server, base: `http://127.0.0.1:${server.address().port}/` };
 }
 
-export async function open(query, options = {}) {
+// A new context's page, at `base + query`, once the game's first frame is on
+// screen. page.errors collects the page's uncaught errors.
+export async function open(browser, base, query, options = {}) {
   const context = await browser.newContext({ viewport: { width: 960, height: 540 }, ...options });
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
   page.errors = errors;
+  page.base = base;
   await goto(page, query);
   return page;
 }
 
 export async function goto(page, query) {
-  await page.goto(base + query);
-  await page.waitForFunction(() => window.veloraFirstFrameAt !== undefined, null, { timeout: 0 });
+  await page.goto(page.base + query);
+  await firstFrame(page);
 }
+
+export const firstFrame = (page) =>
+  page.waitForFunction(() => window.veloraFirstFrameAt !== undefined, null, { timeout: 0 });
 
 export const probe = (page, what = "") =>
   page.evaluate((w) => JSON.parse(Module.ccall("velora_probe", "string", ["string"], [w])), what);
-export const pref = (page, key) => page.evaluate((k) => Module.ccall("velora_pref", "number", ["string"], [k]), key);
+export const pref = (page, key) =>
+  page.evaluate((k) => Module.ccall("velora_pref", "number", ["string"], [k]), key);
 
 // Waits until the game has run `n` more frames.
 export async function frames(page, n) {
@@ -80,9 +88,10 @@ export async function click(page, name) {
   await frames(page, 3);
 }
 
-// Puts records in the game's IndexedDB store from the page, as an earlier
-// session of the game would have left them.
-export const putRecords = (page, records) =>
+// Puts preference records into the game's IndexedDB store from any page of
+// the origin, through a connection of its own, as an earlier session of the
+// game would have left them; they count from the next load.
+export const store = (page, records) =>
   page.evaluate((records) => new Promise((done, fail) => {
     const request = indexedDB.open("velora", 1);
     request.onupgradeneeded = () => request.result.createObjectStore("prefs");
@@ -90,13 +99,17 @@ export const putRecords = (page, records) =>
     request.onsuccess = () => {
       const tx = request.result.transaction("prefs", "readwrite");
       for (const [key, value] of Object.entries(records)) tx.objectStore("prefs").put(value, key);
-      tx.oncomplete = () => { request.result.close(); done(); };
+      tx.oncomplete = () => {
+        request.result.close();
+        done();
+      };
       tx.onabort = () => fail(tx.error);
     };
   }), records);
 
-// Every record of the game's IndexedDB store, read by another connection.
-export const readRecords = (page) =>
+// Every record of the game's IndexedDB store, read through a connection of
+// its own.
+export const storedRecords = (page) =>
   page.evaluate(() => new Promise((done, fail) => {
     const request = indexedDB.open("velora", 1);
     request.onupgradeneeded = () => request.result.createObjectStore("prefs");
@@ -115,3 +128,30 @@ export const readRecords = (page) =>
       cursor.onerror = () => fail(cursor.error);
     };
   }));
+
+// What the screenshot shows: the share of its bottom third that is not the
+// sky's colour (the floor of the course), and how many colours it has.
+export function look(png) {
+  const { width, height, rgba } = decodePng(png);
+  const sky = [61, 26, 92];
+  let ground = 0;
+  const colours = new Set();
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) {
+      const i = (y * width + x) * 4;
+      colours.add((rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2]);
+      if (y >= (2 * height) / 3) {
+        const d = Math.abs(rgba[i] - sky[0]) + Math.abs(rgba[i + 1] - sky[1]) + Math.abs(rgba[i + 2] - sky[2]);
+        if (d > 60) ++ground;
+      }
+    }
+  return { ground: ground / (width * Math.ceil(height / 3)), colours: colours.size };
+}
+
+// The course drawn whole: its floor fills the bottom of the screen, lit and
+// textured rather than a flat fill.
+export async function assertCourseShows(page, shot) {
+  const seen = look(await page.screenshot({ path: join(shots, shot) }));
+  assert.ok(seen.ground > 0.5, `the course's floor fills the bottom of the screen (${seen.ground}) in ${shot}`);
+  assert.ok(seen.colours > 200, `a lit, textured scene, not a flat fill (${seen.colours} colours) in ${shot}`);
+}

@@ -7,14 +7,22 @@
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { base, browser, click, frames, goto, launch, pref, probe, putRecords, readRecords, shots, stop } from "./driver.mjs";
+import { click, frames, goto, launch, pref, probe, serveAt, shots, store, storedRecords } from "./driver.mjs";
 
-before(launch);
-after(stop);
+let server, base, browser;
+before(async () => {
+  ({ server, base } = await serveAt());
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
 
 const hangar = "?scene=hangar&mute=1";
 const origin = () => new URL(base).origin;
-const firstFrame = (page) =>
+// The first frame of the page a reload brought (the old one is watched).
+const reloaded = (page) =>
   page.waitForFunction(() => !window.veloraWatching && window.veloraFirstFrameAt !== undefined, null, { timeout: 0 });
 
 // A new profile with a wallet of `coins` on storage, and a tab on the hangar.
@@ -23,8 +31,9 @@ async function hangarWith(coins) {
   const page = await context.newPage();
   page.errors = [];
   page.on("pageerror", (e) => page.errors.push(e.message));
+  page.base = base;
   await page.goto(base + "store.js"); // a page of the origin that is not the game
-  await putRecords(page, { coinsA: coins });
+  await store(page, { coinsA: coins });
   await goto(page, hangar);
   return page;
 }
@@ -44,6 +53,7 @@ test("a second tab says the game is open in another tab; taking over saves the f
   assert.equal(await pref(first, "coinsA"), 10000);
 
   const second = await first.context().newPage();
+  second.base = base;
   second.errors = [];
   second.on("pageerror", (e) => second.errors.push(e.message));
   await second.goto(base + hangar);
@@ -67,7 +77,7 @@ test("a second tab says the game is open in another tab; taking over saves the f
   assert.equal(await pref(second, "plain2"), 0, "jet 2 costs 20,000");
   await frames(second, 5);
   assert.equal((await probe(first)).frames, stoppedAt, "the first tab stopped");
-  const stored = await readRecords(second);
+  const stored = await storedRecords(second);
   assert.equal(stored.coinsA, 10000);
   assert.equal(stored.plain1, 1);
   assert.notEqual(stored.plain2, 1);
@@ -126,9 +136,9 @@ test("a reload in the very frame of a purchase keeps it whole", async () => {
   let kept = 0;
   const page = await hangarWith(20000);
   for (let i = 0; i < tries; ++i) {
-    await putRecords(page, { coinsA: 20000, plain1: 0, plainum: 0, playernum: 0, jet: 0 });
+    await store(page, { coinsA: 20000, plain1: 0, plainum: 0, playernum: 0, jet: 0 });
     await page.goto(base + hangar);
-    await firstFrame(page);
+    await reloaded(page);
     await click(page, "next");
     const { object } = await probe(page, "shop");
     // Reloads right after the game's frame that made the purchase, in the
@@ -148,7 +158,7 @@ test("a reload in the very frame of a purchase keeps it whole", async () => {
     });
     await page.mouse.move(object.page[0], object.page[1]);
     await page.mouse.down();
-    await firstFrame(page);
+    await reloaded(page);
     await page.mouse.up();
     const [jet, coins] = [await pref(page, "plain1"), await pref(page, "coinsA")];
     assert.ok((jet === 1 && coins === 10000) || (jet === 0 && coins === 20000), `half a purchase: ${jet}, ${coins}`);
