@@ -248,7 +248,7 @@ test("a purchase in the hangar survives a reload", async () => {
   assert.ok(wallet < 20000, `the jet was paid for (${wallet} left)`);
   await page.screenshot({ path: join(shots, "hangar-bought.png") });
   // The save's transaction commits on its own; reload once the browser has it.
-  await page.waitForFunction(() => Module.veloraStored.plain1 === 1, null, { timeout: 0 });
+  await page.waitForFunction(() => veloraStore.stored("plain1") === "1", null, { timeout: 0 });
 
   await goto(page, "?scene=hangar&mute=1");
   await frames(page, 3);
@@ -261,7 +261,7 @@ test("a purchase in the hangar survives a reload", async () => {
 test("the compressed download is under 4 MB", () => {
   let total = 0;
   const sizes = [];
-  for (const file of ["index.html", "page.js", "velora.js", "velora.wasm", "velora.data"]) {
+  for (const file of ["index.html", "tab_lock.js", "store.js", "page.js", "velora.js", "velora.wasm", "velora.data"]) {
     const gz = gzipSync(readFileSync(join(pageDir, file)), { level: 9 }).length;
     sizes.push(`${file} ${(statSync(join(pageDir, file)).size / 1024).toFixed(0)} KiB (${(gz / 1024).toFixed(0)} gzip)`);
     total += gz;
