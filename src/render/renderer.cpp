@@ -606,11 +606,11 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
   // The course, behind the sky's far plane at most; then the front layer in
   // the nearest slice of the depth range, so that nothing of the course (a
   // wall, the exhaust) comes between the camera and a panel or the HUD.
-  glDepthRange(kFrontDepth, 1.0);
+  depthRange(kFrontDepth, 1.0f);
   drawLayer(0, viewProj, look.fogStart, true);
-  glDepthRange(0.0, kFrontDepth);
+  depthRange(0.0f, kFrontDepth);
   drawLayer(1, viewProj, look.fogStart, false);
-  glDepthRange(0.0, 1.0);
+  depthRange(0.0f, 1.0f);
   drawText(d.screenText, glm::ortho(0.0f, static_cast<float>(vp.z), 0.0f, static_cast<float>(vp.w)), false);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);

@@ -157,16 +157,7 @@ TEST_F(Render, TheFrontLayerIsDrawnOverEverythingElse) {
 // and below; what is drawn at a pixel is still what a press there picks.
 struct Upright : DesktopTest {
   static constexpr glm::ivec2 kUpright{180, 400};
-  void SetUp() override {
-    counts = {};
-    registry.add<probe>("probe");
-    scenes = std::make_unique<SceneLibrary>(registry);
-    WindowOptions wo;
-    wo.size = kUpright;
-    wo.vsync = false;
-    std::string error;
-    ASSERT_TRUE(window.open(wo, error)) << error;
-  }
+  glm::ivec2 windowSize() const override { return kUpright; }
 };
 
 TEST_F(Upright, TheViewWidensUpAndDownAndPickingFollows) {

@@ -15,39 +15,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Tour : public ::testing::TestWithParam<glm::ivec2> {
+class Tour : public DesktopTest, public ::testing::WithParamInterface<glm::ivec2> {
 protected:
-  ComponentRegistry registry;
-  std::unique_ptr<SceneLibrary> scenes;
-  Window window;
-  std::unique_ptr<Game> game;
-  fs::path out;
+  std::string folder;
 
+  glm::ivec2 windowSize() const override { return GetParam(); }
   void SetUp() override {
-    const glm::ivec2 size = GetParam();
+    DesktopTest::SetUp();
+    folder = "tour-" + std::to_string(GetParam().x) + "x" + std::to_string(GetParam().y);
+    fs::create_directories(fs::path(VELORA_DESKTOP_TEST_OUT) / folder);
     registerGameComponents(registry);
-    scenes = std::make_unique<SceneLibrary>(registry);
     scenes->loadGameAssets(VELORA_ASSETS_DIR);
-    WindowOptions wo;
-    wo.size = size;
-    wo.vsync = false;
-    std::string error;
-    ASSERT_TRUE(window.open(wo, error)) << error;
-    out =
-        fs::path(VELORA_DESKTOP_TEST_OUT) / ("tour-" + std::to_string(size.x) + "x" + std::to_string(size.y));
-    fs::create_directories(out);
     GameOptions go;
     go.memoryStore = true;
     go.audio = false;
     game = std::make_unique<Game>(window, *scenes, go);
+    std::string error;
     ASSERT_TRUE(game->init(error)) << error;
   }
   Engine& engine() { return game->engine(); }
   const state::ClassFields& state() { return engine().state(); }
   ObjRef find(const std::string& name) { return engine().find(name); }
-  void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) game->step(1.0f / 60.0f);
-  }
   // Frames until `done` holds, at most `most`; whether it came to hold.
   template <class F> bool stepUntil(F done, int most) {
     for (int i = 0; i < most; ++i) {
@@ -56,39 +44,7 @@ protected:
     }
     return done();
   }
-  void shot(const std::string& name) {
-    std::string error;
-    const auto px = game->renderer().readPixels(window.drawable());
-    EXPECT_TRUE(writePng((out / (name + ".png")).string(), px, window.drawable(), error)) << error;
-  }
-  void push(SDL_Event e) { SDL_PushEvent(&e); }
-  void key(SDL_Scancode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = code;
-    push(e);
-  }
-  void tap(SDL_Scancode code) {
-    key(code, true);
-    step();
-    key(code, false);
-    step();
-  }
-  // A click where the object's centre is drawn.
-  void click(const std::string& name) {
-    const glm::ivec2 at = pixelOf(engine(), name, window.size());
-    for (const bool down : {true, false}) {
-      SDL_Event e{};
-      e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-      e.button.x = at.x;
-      e.button.y = at.y;
-      push(e);
-      step();
-    }
-  }
+  void shot(const std::string& name) { save(folder + "/" + name); }
   bool scene(const std::string& name) { return engine().sceneName() == name; }
 };
 
