@@ -41,8 +41,8 @@ struct Target {
 bool drawn(const World& world, const GameObject& o) {
   if (o.renderer && o.renderer->enabled && !o.renderer->mesh.empty()) return true;
   if (o.text && !o.text->text.empty() && !(o.renderer && !o.renderer->enabled)) return true;
-  for (ObjectId child : o.transform.children)
-    if (const GameObject* c = world.get(child); c && c->activeSelf && drawn(world, *c)) return true;
+  for (ObjectId child : o.transform.children())
+    if (const GameObject* c = world.get(child); c && c->activeSelf() && drawn(world, *c)) return true;
   return false;
 }
 
@@ -138,6 +138,7 @@ bool FocusNavigator::act(const NavAction& a, Engine& engine, glm::ivec2 size) {
     return false;
   case NavAction::Kind::Confirm:
     if (!a.repeat) confirm(engine, a.by == NavAction::Confirmer::Keyboard ? enter_ : pad_, a.down, a.by);
+    remote_.set(enter_ == Route::Remote || pad_ == Route::Remote);
     return true;
   case NavAction::Kind::Space:
     // Space is the remote button, unless the scene gives it a button.
@@ -256,6 +257,7 @@ void FocusNavigator::update(Engine& engine, glm::ivec2 size, float dt) {
 void FocusNavigator::releaseAll(Engine& engine) {
   if (enter_ == Route::Press || pad_ == Route::Press || space_ == Route::Press) engine.releasePointer();
   enter_ = pad_ = space_ = Route::None;
+  remote_ = {};
 }
 
 void FocusNavigator::draw(render::Renderer& renderer, const Engine& engine, glm::ivec2 size,

@@ -29,8 +29,8 @@ constexpr float kScreenLabelHeight = 0.06f;
 // but their rotation (the rolling view that carries the HUD) does not turn it.
 Vec3 screenPosition(const World& world, ObjectId id) {
   Vec3 p(0.0f);
-  for (const GameObject* o = world.get(id); o; o = world.get(o->transform.parent))
-    p = o->transform.localPosition + o->transform.localScale * p;
+  for (const GameObject* o = world.get(id); o; o = world.get(o->transform.parent()))
+    p = o->transform.localPosition() + o->transform.localScale() * p;
   return p;
 }
 
@@ -46,7 +46,7 @@ float labelY(float y, float h, float band) {
 
 // Whether an object is in the front layer: it or a parent says so.
 bool inFront(const World& world, ObjectId id) {
-  for (const GameObject* o = world.get(id); o; o = world.get(o->transform.parent))
+  for (const GameObject* o = world.get(id); o; o = world.get(o->transform.parent()))
     if (o->front) return true;
   return false;
 }
@@ -606,11 +606,11 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
   // The course, behind the sky's far plane at most; then the front layer in
   // the nearest slice of the depth range, so that nothing of the course (a
   // wall, the exhaust) comes between the camera and a panel or the HUD.
-  depthRange(kFrontDepth, 1.0f);
+  setDepthRange(kFrontDepth, 1.0f);
   drawLayer(0, viewProj, look.fogStart, true);
-  depthRange(0.0f, kFrontDepth);
+  setDepthRange(0.0f, kFrontDepth);
   drawLayer(1, viewProj, look.fogStart, false);
-  depthRange(0.0f, 1.0f);
+  setDepthRange(0.0f, 1.0f);
   drawText(d.screenText, glm::ortho(0.0f, static_cast<float>(vp.z), 0.0f, static_cast<float>(vp.w)), false);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
