@@ -274,7 +274,7 @@ test("on a phone held upright every menu button is on the page", async () => {
   const page = await open("?scene=menu&mute=1", { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2 });
   await frames(page, 3);
   for (const name of ["playbutton", "headsetbutton", "hangarbutton", "controlsbutton", "phonemode", "tvmode",
-    "remotetilt", "remotepointer", "soundbutton", "camerabutton", "quitbutton"]) {
+    "remotetilt", "remotepointer", "soundbutton", "camerabutton", "dailybutton", "quitbutton"]) {
     const { object } = await probe(page, name);
     assert.ok(object.page[0] > 0 && object.page[0] < 412 && object.page[1] > 0 && object.page[1] < 915,
       `${name} at ${object.page}`);
