@@ -132,10 +132,10 @@ ObjectDef SceneLibrary::parseObject(const JsonReader& j, int depth) const {
   if (j.has("animator")) {
     const JsonReader a = j["animator"];
     if (a.json().is_boolean()) {
-      if (a.boolean()) o.animator = a.json();
+      if (a.boolean()) o.animator = Animator{};
     } else if (a.json().is_object()) {
       validateAnimator(a.json(), a.where(), &registry_);
-      o.animator = a.json();
+      o.animator = makeAnimator(a.json());
     } else {
       a.fail("expected true or an object");
     }

@@ -41,7 +41,7 @@ struct ObjectDef {
   std::optional<Collider> collider;
   std::optional<Renderer> renderer;
   std::optional<TextLabel> text;
-  std::optional<Json> animator; // true, or an object with clips
+  std::optional<Animator> animator; // read once: each object made from this copies it
   bool audio = false;
   std::optional<physics::Body> rigidbody;
   std::optional<Camera> camera;
