@@ -228,7 +228,7 @@ void FrameDriver::handle(const InputEvent& event) {
   if (toAd(event)) return;
   // A daily flight has no highlight: what a press does there comes from the
   // pointer alone, as its recording and the board's replay have it.
-  if (const std::optional<NavAction> nav = navigationOf(event);
+  if (const std::optional<NavAction> nav = navigationOf(event, input_.keyOf(KeyAction::Remote));
       nav && !daily_->flying() && focus_.act(*nav, *engine_, host_.drawable()))
     return;
   input_.handle(event);
@@ -332,8 +332,12 @@ void FrameDriver::draw(glm::ivec2 size, float dt, std::chrono::steady_clock::tim
   ads_.draw(renderer_, size);
   frameTimes_.add(dt, std::chrono::duration<float>(std::chrono::steady_clock::now() - began).count());
   if (options().frameTimes) frameTimes_.draw(renderer_, size);
-  if (help_) drawHelp(renderer_, size, helpText(host_.hasFullscreenKey(), options(), options_.settingsFile));
-  notice_.draw(renderer_, size, dt);
+  // The controls panel shows the volumes itself: a notice of one just
+  // changed would only cover it.
+  if (help_)
+    drawHelp(renderer_, size, helpText(host_.hasFullscreenKey(), options(), options_.settingsFile));
+  else
+    notice_.draw(renderer_, size, dt);
   renderer_.flushOverlay(size);
 }
 

@@ -78,11 +78,13 @@ KeyCode keyNamed(std::string_view name) {
   return KeyCode::Other;
 }
 
-std::optional<NavAction> navigationOf(const InputEvent& event) {
+std::optional<NavAction> navigationOf(const InputEvent& event, KeyCode remoteKey) {
   using Kind = NavAction::Kind;
   if (const auto* k = std::get_if<KeyEvent>(&event)) {
     if (k->key == KeyCode::Enter)
       return NavAction{Kind::Confirm, {}, NavAction::Confirmer::Keyboard, k->down, k->repeat};
+    if (k->key == remoteKey)
+      return NavAction{Kind::Space, {}, NavAction::Confirmer::Keyboard, k->down, k->repeat};
     if (const std::optional<Key> arrow = arrowOf(k->key); k->down && arrow)
       return NavAction{Kind::Move, directionOf(*arrow)};
   } else if (const auto* p = std::get_if<PadButtonEvent>(&event)) {
@@ -157,6 +159,8 @@ void InputMap::bind(const std::array<std::string, kKeyActions>& keys) {
   bound_ = bound;
   releaseAll();
 }
+
+KeyCode InputMap::keyOf(KeyAction action) const { return bound_[static_cast<std::size_t>(action)]; }
 
 std::optional<KeyAction> InputMap::actionOf(KeyCode key) const {
   if (key == KeyCode::Back) return KeyAction::Escape;

@@ -62,10 +62,11 @@ struct InputOptions {
 };
 
 // What an event means to the focus navigator: move the highlight, the confirm
-// button of the keyboard (Enter) or of a controller (A) going down or up, or a
-// click or touch (which hides the highlight).
+// button of the keyboard (Enter) or of a controller (A) going down or up,
+// Space going down or up (the remote button, unless the scene gives it a
+// button of its own), or a click or touch (which hides the highlight).
 struct NavAction {
-  enum class Kind { Move, Confirm, PointerUsed };
+  enum class Kind { Move, Confirm, Space, PointerUsed };
   enum class Confirmer { Keyboard, Controller };
   Kind kind = Kind::Move;
   glm::vec2 direction{0.0f}; // a move: a unit step on the screen, y up
@@ -74,7 +75,8 @@ struct NavAction {
   bool repeat = false;
 };
 
-std::optional<NavAction> navigationOf(const InputEvent& event);
+// `remoteKey`: the key bound to the remote button (the Space of Kind::Space).
+std::optional<NavAction> navigationOf(const InputEvent& event, KeyCode remoteKey = KeyCode::Space);
 
 class InputMap {
 public:
@@ -95,7 +97,9 @@ public:
   // The keys of the player's bindings (PlayerOptions::keys); what was held
   // is let go.
   void bind(const std::array<std::string, kKeyActions>& keys);
-  // The action a key is bound to, if any (a remote's Back is always Escape).
+  // The key bound to an action, and the action a key is bound to, if any (a
+  // remote's Back is always Escape).
+  KeyCode keyOf(KeyAction action) const;
   std::optional<KeyAction> actionOf(KeyCode key) const;
 
 private:

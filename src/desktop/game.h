@@ -56,9 +56,10 @@ public:
   // One frame of `dt` seconds of real time.
   void step(float dt);
   void present() { window_.swap(); }
-  // Saves the preferences and the window's size (a clean quit); the
-  // player's options are kept as they change.
-  void shutdown();
+  // Saves the preferences and the window's size (a clean quit; the
+  // player's options are kept as they change); false when the last save of
+  // the preferences failed.
+  bool shutdown();
   // The player's settings as changed in the game so far.
   PlayerSettings settings() const;
 
