@@ -342,10 +342,12 @@ void stepAnimations(Engine& engine) {
     GameObject* o = world.get(id);
     if (!o || !world.activeInScene(id)) continue;
     Animator& a = *o->animator;
-    const std::shared_ptr<const AnimationClipSet> clips = a.clips;
+    // Stepping changes no animator's clips; a call keeps its clip set alive
+    // until it has run.
+    const AnimationClipSet& clips = *a.clips;
     const std::size_t first = calls.size();
-    for (const AnimationClip& c : clips->clips) stepClip(engine, id, a, c, calls);
-    for (std::size_t i = first; i < calls.size(); ++i) calls[i].owner = clips;
+    for (const AnimationClip& c : clips.clips) stepClip(engine, id, a, c, calls);
+    for (std::size_t i = first; i < calls.size(); ++i) calls[i].owner = a.clips;
   }
   // Operations run after all stepping, in scene order, as a frame handler would.
   for (const PendingCall& p : calls) {

@@ -460,7 +460,8 @@ void EngineForComponents::keepAlive(ObjectId id) {
 }
 
 void EngineForComponents::runDestroys() {
-  std::vector<ObjectId> due;
+  std::vector<ObjectId>& due = dueDestroys_;
+  due.clear();
   std::erase_if(timedDestroys_, [&](const PendingDestroy& d) {
     if (!world_.get(d.id)) return true;
     if (scaledTime_ < d.due - kTimeEpsilon) return false;

@@ -39,6 +39,24 @@ function multiply([ax, ay, az, aw], [bx, by, bz, bw]) {
     aw * bz + ax * by - ay * bx + az * bw, aw * bw - ax * bx - ay * by - az * bz];
 }
 
+test("the play scene's frame rate with the CPU slowed four times", async () => {
+  const page = await open("?scene=Game&seed=1&mute=1");
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  // The render scale settles first (it steps down on a slow device).
+  await page.waitForTimeout(8000);
+  const t0 = await page.evaluate(() => performance.now());
+  const f0 = (await probe(page)).frames;
+  await page.waitForTimeout(4000);
+  const now = await probe(page);
+  const fps = (now.frames - f0) / (((await page.evaluate(() => performance.now())) - t0) / 1000);
+  console.log(`figure: ${fps.toFixed(1)} frames a second in the play scene with the CPU slowed 4x, ` +
+    `drawing ${now.screen.join("x")} (render scale ${now.render_scale.toFixed(2)})`);
+  assert.ok(now.frames > f0, "frames go on");
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test("the play scene draws the course; first frame and frame rate", async () => {
   const page = await open("?scene=Game&seed=1&mute=1");
   const first = await page.evaluate(() => window.veloraFirstFrameAt);
