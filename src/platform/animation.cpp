@@ -87,7 +87,7 @@ AnimationClip::Event event(const JsonReader& j, const ComponentRegistry* registr
 
 AnimationClip clip(const JsonReader& j, const ComponentRegistry* registry) {
   j.onlyKeys({"name", "target", "rate", "speed", "when", "move", "rotate", "grow", "scroll", "on", "off",
-              "blend", "keys", "events", "length", "loop"});
+              "blend", "keys", "events", "length", "loop", "decor"});
   AnimationClip c;
   c.name = j["name"].name();
   if (j.has("target")) c.target = targetPath(j["target"]);
@@ -137,6 +137,7 @@ AnimationClip clip(const JsonReader& j, const ComponentRegistry* registry) {
     if (c.length < last) j["length"].fail("shorter than the clip's last key or event");
   }
   j.optional("loop", c.loop);
+  j.optional("decor", c.decor);
   if ((!c.keys.empty() || !c.events.empty()) && c.loop && c.length <= 0.0f)
     throw SceneError(j.where() + ".length", "a looping timeline needs a length above 0");
   if (!c.move && !c.rotate && !c.grow && !c.scroll && !c.on && c.keys.empty() && c.events.empty())
@@ -237,6 +238,9 @@ void stepClip(Engine& engine, ObjectId self, Animator& a, const AnimationClip& c
     auto it = a.bools.find(c.when);
     open = (it != a.bools.end() && it->second) != c.whenNot;
   }
+  // Decoration stands still while the player reduces motion, as behind a
+  // closed gate (a timeline takes back what it added).
+  if (c.decor && engine.playerOptions().reduceMotion) open = false;
   float speed = c.speed;
   if (!c.rate.empty()) {
     auto it = a.floats.find(c.rate);

@@ -6,7 +6,7 @@
 
 #include "sound/synth.h"
 #include "web/idb_backend.h"
-#include "web/store.h"
+#include "web/options_store.h"
 
 namespace velora::web {
 
@@ -36,12 +36,13 @@ EM_JS(void, setWakeLock, (int awake), {
 WebGame::WebGame(Page& page, const SceneLibrary& scenes, const WebOptions& options) : page_(page) {
   client::ClientServices services;
   services.openStore = [](const Diagnostics& report) -> std::unique_ptr<PrefStore> {
-    return std::make_unique<KeyValuePrefStore>(std::make_unique<IndexedDbBackend>(), report);
+    return std::make_unique<PrefStore>(std::make_unique<IndexedDbBackend>(), report);
   };
   services.echo = &ping_;
   client::ClientOptions co;
   co.seed = options.seed;
   co.stereo = options.stereo;
+  co.options = loadPlayerOptions();
   co.log = [](const std::string& line) { std::cerr << "log: " << line << "\n"; };
   startClient(scenes, std::move(services), co);
   if (options.audio) audio_ = std::make_unique<WebAudio>(mixer());
@@ -55,6 +56,7 @@ WebGame::~WebGame() {
 }
 
 void WebGame::showCursor(bool shown) { setCursor(shown); }
+void WebGame::keepOptions(const PlayerOptions& options) { keepPlayerOptions(options); }
 void WebGame::keepAwake(bool awake) { setWakeLock(awake); }
 
 void WebGame::step(float dt) {
