@@ -332,6 +332,13 @@ Animator makeAnimator(const nlohmann::json& description) {
   return a;
 }
 
+bool clipRunning(const Animator& a, const std::string& clip) {
+  if (!a.clips) return false;
+  for (std::size_t i = 0; i < a.clips->clips.size() && i < a.clipStates.size(); ++i)
+    if (a.clips->clips[i].name == clip) return a.clipStates[i].time.has_value();
+  return false;
+}
+
 void stepAnimations(Engine& engine) {
   World& world = engine.world();
   std::vector<PendingCall> calls;

@@ -73,5 +73,8 @@ inline void validateAnimator(const nlohmann::json& description, const std::strin
 Animator makeAnimator(const nlohmann::json& description);
 // Advances every clip of every active controller by the frame time.
 void stepAnimations(Engine& engine);
+// Whether the animator's clip of that name is on its timeline: started, and
+// not rewound by its gate since.
+bool clipRunning(const Animator& animator, const std::string& clip);
 
 } // namespace velora
