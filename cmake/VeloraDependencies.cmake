@@ -41,6 +41,11 @@ if(VELORA_DESKTOP)
     velora_need(EPOXY_FOUND "libepoxy" libepoxy-dev VELORA_DESKTOP)
     pkg_check_modules(FONTCONFIG QUIET IMPORTED_TARGET fontconfig)
     velora_need(FONTCONFIG_FOUND "fontconfig" libfontconfig-dev VELORA_DESKTOP)
+    # The daily board: a player's key and the requests.
+    pkg_check_modules(SODIUM QUIET IMPORTED_TARGET libsodium)
+    velora_need(SODIUM_FOUND "libsodium" libsodium-dev VELORA_DESKTOP)
+    pkg_check_modules(HTTPLIB QUIET IMPORTED_TARGET cpp-httplib)
+    velora_need(HTTPLIB_FOUND "cpp-httplib" libcpp-httplib-dev VELORA_DESKTOP)
   endif()
   # Header-only: the text labels and the screenshots.
   foreach(header stb_truetype stb_image_write)

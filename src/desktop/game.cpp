@@ -47,6 +47,13 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
     return SqlitePrefStore::open(storePath(defaultDataDir(options_.dataDir, report)), report);
   };
   services.echo = &ping_;
+  // The daily board, when the player has set one: the key and the recordings
+  // are kept in the data directory.
+  const std::string dataDir =
+      options.memoryStore && options.settings.board.empty() ? "" : defaultDataDir(options.dataDir);
+  board_ = std::make_unique<HttpBoard>(options.settings.board, dataDir, options.settings.boardName,
+                                       client::FrameDriver::report);
+  services.board = board_.get();
   services.settings = readSettings(
       options.gameSettingsFile.empty() ? settingsFile() : std::filesystem::path(options.gameSettingsFile),
       client::FrameDriver::report);
@@ -60,6 +67,8 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
   co.player = {options.settings.musicVolume, options.settings.effectsVolume, options.settings.frameTimes};
   co.settingsFile = options.settingsFile;
   co.daily = options.daily;
+  if (co.daily.recordFile.empty() && co.daily.recordDir.empty() && !options.memoryStore)
+    co.daily.recordDir = (std::filesystem::path(dataDir) / "daily").string();
   startClient(scenes, std::move(services), co);
   synth_ = sound::synthesiseInBackground(mixer());
   if (options.audio) audioDevice_ = openSoundDevice(mixer());

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "client/front_end.h"
+#include "desktop/board_link.h"
 #include "desktop/player_settings.h"
 #include "desktop/sdl_input.h"
 #include "desktop/window.h"
@@ -26,12 +27,14 @@ struct GameOptions {
   bool audio = true;           // open a sound device
   bool debugAds = false;       // F5..F8 drive the simulated ads
   std::string controllerDb;    // a gamecontrollerdb.txt to load
-  PlayerSettings settings;     // the player's volumes and what F3 shows at start
+  PlayerSettings settings;     // the player's volumes, what F3 shows at start, the daily board
   std::string settingsFile;    // where shutdown() keeps what the player changed; "" for nowhere
   std::string
-      gameSettingsFile;       // ad ids and the echo target; "" for the game's settings file (settingsFile())
-  bool autopilot = false;     // the autopilot steers and opens the start gate
-  client::DailyOptions daily; // the day the daily run flies and where its recordings go
+      gameSettingsFile;   // ad ids and the echo target; "" for the game's settings file (settingsFile())
+  bool autopilot = false; // the autopilot steers and opens the start gate
+  // The day the daily run flies and where its recordings go (by default one
+  // file a flight in the data directory's "daily" folder).
+  client::DailyOptions daily;
 };
 
 class Game final : public client::FrontEnd {
@@ -74,6 +77,7 @@ private:
   glm::ivec2 windowSize_; // the player's own, not the full screen's or a maximised one
   MemoryStorage memory_;
   IcmpPing ping_{client::FrameDriver::report};
+  std::unique_ptr<HttpBoard> board_;
   Controllers controllers_;
   std::thread synth_; // the sounds are made while the first frames draw
   SDL_AudioDeviceID audioDevice_ = 0;

@@ -20,12 +20,16 @@
 #include "platform/format.h"
 #include "platform/settings.h"
 #include "render/text.h"
+#include "sim/daily.h"
 
 namespace {
 
 using velora::parseWhole;
 
 using Clock = std::chrono::steady_clock;
+
+// The game's screen of the daily run, which asks for the day's flight.
+constexpr const char* kDailyScreen = "daily";
 
 struct Options {
   bool windowed = false, fullscreen = false;
@@ -36,6 +40,8 @@ struct Options {
   bool sizeGiven = false;
   bool touchFromMouse = false, stereo = false, mute = false, debugAds = false, noVsync = false;
   bool autopilot = false;
+  bool daily = false;
+  std::string date, board;
 };
 
 bool parseSize(const std::string& s, glm::ivec2& out) {
@@ -124,7 +130,7 @@ int run(const Options& o, Clock::time_point launched) {
     return 2;
   }
   desktop::addShowcase(scenes);
-  std::string start = o.scene;
+  std::string start = o.daily ? kDailyScreen : o.scene;
   if (start.empty() && o.autopilot) {
     start = scenes.autopilotStart();
     if (start.empty()) {
@@ -179,13 +185,17 @@ int run(const Options& o, Clock::time_point launched) {
   go.settings = settings;
   go.settingsFile = settingsFile;
   go.autopilot = o.autopilot;
+  if (!o.board.empty()) go.settings.board = o.board;
+  go.daily.date = o.date;
+  // With --daily, --record is where the flights' recordings go.
+  if (o.daily) go.daily.recordFile = o.record;
   desktop::Game game(window, scenes, go);
   if (!game.init(error)) {
     std::cerr << "velora: " << error << "\n";
     return 1;
   }
   game.loadScene(start);
-  if (!o.record.empty() && !game.record(o.record, error)) {
+  if (!o.record.empty() && !o.daily && !game.record(o.record, error)) {
     std::cerr << "velora: --record: " << error << "\n";
     return 1;
   }
@@ -242,6 +252,27 @@ int main(int argc, char** argv) {
   app.add_flag("--debug-ads", o.debugAds, "F5 banners, F6 interstitial, F7 rewarded video, F8 video ad");
   app.add_option("--controller-db", o.controllerDb, "A game controller mapping file (gamecontrollerdb.txt)");
   app.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
+  app.add_flag("--daily", o.daily,
+               "Fly the daily run: the day's course for every player, from the same start; with "
+               "--record, its recording goes to that file (else to the data directory's daily/)");
+  app.add_option_function<std::string>(
+         "--date",
+         [&o](const std::string& s) {
+           if (!velora::sim::parseDate(s))
+             throw CLI::ValidationError("--date", "expected a day YYYY-MM-DD, not \"" + s + "\"");
+           o.date = s;
+         },
+         "The day the daily run flies (default: today, UTC)")
+      ->type_name("YYYY-MM-DD");
+  app.add_option_function<std::string>(
+         "--board",
+         [&o](const std::string& s) {
+           if (!s.starts_with("http://") && !s.starts_with("https://"))
+             throw CLI::ValidationError("--board", "expected an address http://HOST:PORT, not \"" + s + "\"");
+           o.board = s;
+         },
+         "The daily board to submit to (default: the player's settings' board, else none)")
+      ->type_name("URL");
   app.add_flag("--autopilot", o.autopilot,
                "The autopilot plays (the arrow keys and the remote button); starts in the play scene "
                "unless --scene says otherwise");
@@ -258,6 +289,11 @@ int main(int argc, char** argv) {
   }
   if (o.windowed && o.fullscreen) {
     std::cerr << "velora: --windowed and --fullscreen exclude each other\n";
+    return 2;
+  }
+  if (o.daily && (!o.scene.empty() || o.seed >= 0 || !o.replay.empty())) {
+    std::cerr << "velora: --daily flies the day's course from its own start: not with --scene, --seed or "
+                 "--replay\n";
     return 2;
   }
   if (!o.replay.empty() && (!o.record.empty() || !o.scene.empty() || o.seed >= 0)) {

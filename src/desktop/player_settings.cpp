@@ -11,6 +11,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "board/names.h"
 #include "platform/format.h"
 
 namespace velora::desktop {
@@ -60,6 +61,20 @@ bool size(const std::string& s, glm::ivec2& out) {
 
 std::string text(bool b) { return b ? "true" : "false"; }
 
+// Nothing, or http:// or https:// and a host, with no space.
+bool address(const std::string& s, std::string& out) {
+  const bool web = s.starts_with("http://") || s.starts_with("https://");
+  if (!s.empty() && (!web || s.find_first_of(" \t") != std::string::npos || s.ends_with("//"))) return false;
+  out = s;
+  return true;
+}
+
+bool boardName(const std::string& s, std::string& out) {
+  if (!s.empty() && !board::nameProblem(s).empty()) return false;
+  out = s;
+  return true;
+}
+
 struct Setting {
   const char* key;
   const char* expected; // what a value must be, for the messages
@@ -68,7 +83,7 @@ struct Setting {
   std::string (*write)(const PlayerSettings&);
 };
 
-const std::array<Setting, 5> kSettings{{
+const std::array<Setting, 7> kSettings{{
     {"music_volume", "a whole number from 0 to 100", "percent, 0 to 100",
      [](const std::string& v, PlayerSettings& s) { return whole(v, 0, 100, s.musicVolume); },
      [](const PlayerSettings& s) { return std::to_string(s.musicVolume); }},
@@ -86,6 +101,15 @@ const std::array<Setting, 5> kSettings{{
     {"frame_times", "true or false", "the frame-time overlay (F3) shown at start",
      [](const std::string& v, PlayerSettings& s) { return flag(v, s.frameTimes); },
      [](const PlayerSettings& s) { return text(s.frameTimes); }},
+    {"board", "an address http://HOST:PORT, or nothing",
+     "the daily board, http://HOST:PORT; none: nothing is sent",
+     [](const std::string& v, PlayerSettings& s) { return address(v, s.board); },
+     [](const PlayerSettings& s) { return s.board; }},
+    {"board_name",
+     "1 to 20 letters, digits, spaces and - _ . (no space at either end or two in a row), or nothing",
+     "the name on the daily board; none: the one kept with the key",
+     [](const std::string& v, PlayerSettings& s) { return boardName(v, s.boardName); },
+     [](const PlayerSettings& s) { return s.boardName; }},
 }};
 
 const Setting* find(const std::string& key) {

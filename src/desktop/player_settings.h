@@ -8,6 +8,8 @@
 //   fullscreen = false       # true or false (also yes/no, on/off, 1/0)
 //   window_size = 1280x720   # WIDTHxHEIGHT, 16 to 16384 each
 //   frame_times = false      # the frame-time overlay (F3) at start
+//   board =                  # the daily board's address, http://HOST:PORT; none: nothing is sent
+//   board_name =             # the name shown on the board (else the one kept with the key)
 //
 // A bad line is reported with the file and line and leaves its setting at the
 // default; the game starts all the same. Writing changes only the lines of
@@ -26,6 +28,8 @@ struct PlayerSettings {
   bool fullscreen = false;
   glm::ivec2 windowSize{1280, 720};
   bool frameTimes = false;
+  std::string board;     // "" for none
+  std::string boardName; // "" for the one kept with the player's key
   bool operator==(const PlayerSettings&) const = default;
 };
 

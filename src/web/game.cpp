@@ -31,15 +31,19 @@ EM_JS(void, setWakeLock, (int awake), {
 
 } // namespace
 
-WebGame::WebGame(Page& page, const SceneLibrary& scenes, const WebOptions& options) : page_(page) {
+WebGame::WebGame(Page& page, const SceneLibrary& scenes, const WebOptions& options)
+    : page_(page), board_(options.board, options.name) {
   client::ClientServices services;
   services.openStore = [](const Diagnostics& report) -> std::unique_ptr<PrefStore> {
     return std::make_unique<KeyValuePrefStore>(std::make_unique<IndexedDbBackend>(), report);
   };
   services.echo = &ping_;
+  services.board = &board_;
   client::ClientOptions co;
   co.seed = options.seed;
   co.stereo = options.stereo;
+  co.autopilot = options.autopilot;
+  co.daily.date = options.date; // the recordings go to a temporary file, read back
   startClient(scenes, std::move(services), co);
   if (options.audio) audio_ = std::make_unique<WebAudio>(mixer());
   listeners_ = std::make_unique<Listeners>(client());
