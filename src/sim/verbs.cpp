@@ -370,6 +370,7 @@ Step clear(const StepSource& in) {
     r.process.log.clear();
     r.process.ads.calls.clear();
     r.process.audio.plays.clear();
+    r.process.daily.calls.clear();
   };
 }
 
