@@ -17,8 +17,8 @@ FrameDriver::FrameDriver(Host& host, const SceneLibrary& scenes, ClientServices 
                          const ClientOptions& options)
     : host_(host), options_(options), gameSettings_(std::move(services.settings)), random_(options.seed),
       input_(options.input), player_(options.player) {
-  log_.setSink([](const std::string& line) { std::cerr << "log: " << line << "\n"; });
-  log_.keepLines(false); // the course logs every frame; the lines are only echoed
+  log_.setSink(options.log);
+  log_.keepLines(false); // the course logs every frame; the lines are only passed on
   prefs_ = services.openStore([this](const std::string& m) { log_.write(m); });
   applyVolumes();
 
@@ -159,6 +159,8 @@ void FrameDriver::handle(const InputEvent& event) {
   if (const auto* b = std::get_if<BackgroundEvent>(&event)) {
     engine().applicationPause();
     releaseAll();
+    hidden_ = b->entering;
+    mixer_.setAway(hidden_ || awayForAd_); // nothing sounds from a hidden page, the menu's music neither
     if (b->entering)
       save();
     else if (awake_)
@@ -215,11 +217,11 @@ void FrameDriver::frame(float dt, const std::function<void()>& takeEvents) {
   const auto began = std::chrono::steady_clock::now();
   if (takeEvents) takeEvents();
   ads_.advance(dt);
-  // A full-screen ad has the input from the frame it shows: nothing the game
-  // held stays held, and what goes up meanwhile is the ad's.
-  if (ads_.fullScreen() && !adTookInput_) releaseAll();
-  adTookInput_ = ads_.fullScreen();
   if (options_.autopilot) closeAdAsAutopilot(dt);
+  if (coveredByAd()) {
+    draw(host_.drawable(), dt, began);
+    return;
+  }
 
   if (daily_->begin(*prefs_)) beginFlight();
   Engine* const flight = daily_->flying();
@@ -228,10 +230,10 @@ void FrameDriver::frame(float dt, const std::function<void()>& takeEvents) {
   input_.setSizes(host_.size(), host_.drawable());
   InputState in;
   input_.update(in, dt);
-  in.remote = in.remote || (!flight && focus_.remoteHeld());
+  const bool enterRemote = focus_.takeRemote(); // taken every frame
+  in.remote = in.remote || (!flight && enterRemote);
   if (options_.autopilot) pilot_.drive(engine, in);
 
-  const bool covered = ads_.fullScreen();
   if (flight)
     daily_->beforeFrame(in, dt);
   else if (watcher_)
@@ -243,13 +245,30 @@ void FrameDriver::frame(float dt, const std::function<void()>& takeEvents) {
     report(failure_);
     return;
   }
+  // The game may have shown one in this frame.
   if (flight) {
     if (daily_->afterFrame()) endFlight();
   } else if (watcher_) {
-    watcher_->afterFrame(engine, covered || ads_.fullScreen());
+    watcher_->afterFrame(engine, ads_.fullScreen());
   }
   followSettings();
   draw(host_.drawable(), dt, began);
+}
+
+// A full-screen ad covers the application as a phone's does: from the frame
+// it shows until it closes, the game is away (no frames, no sound, nothing
+// held, the input the ad's), and it gets the application pause when it goes
+// and again when it comes back, both before its first frame back, since no
+// frame runs between them.
+bool FrameDriver::coveredByAd() {
+  const bool covered = ads_.fullScreen();
+  if (covered != awayForAd_) {
+    awayForAd_ = covered;
+    engine().applicationPause();
+    mixer_.setAway(hidden_ || awayForAd_);
+    if (covered) releaseAll();
+  }
+  return covered;
 }
 
 void FrameDriver::draw(glm::ivec2 size, float dt, std::chrono::steady_clock::time_point began) {

@@ -8,7 +8,9 @@
 // it flies); the engine's frame, seen by a watcher (the desktop's recording);
 // the cursor and the screen's sleep follow the game's settings; then the
 // drawing: the scene, the highlight, the ads, the frame times, the controls
-// and a notice of a setting just changed.
+// and a notice of a setting just changed. While a full-screen ad shows, the
+// engine runs no frames: the game is away, as an application under a phone's
+// full-screen ad is, and the frame it stopped at stays drawn under the ad.
 //
 // The player's own keys: F1 the controls, F3 the frame times, [ and ] the
 // music volume, - and + the effects volume, F11 or Alt+Enter full screen
@@ -59,6 +61,7 @@ struct ClientOptions {
   InputOptions input;
   PlayerControls player;    // at the start
   std::string settingsFile; // where the player's settings are kept, for the controls panel; "" nowhere
+  DebugLog::Sink log;       // where the game's debug log goes; none: nowhere
   DailyOptions daily;       // the day the daily run flies and where its recordings go
 };
 
@@ -77,7 +80,8 @@ class FrameWatcher {
 public:
   virtual ~FrameWatcher() = default;
   virtual void beforeFrame(Engine& engine, const InputState& input, float dt) = 0;
-  // `adCovered`: a full-screen ad showed before or after the frame.
+  // `adCovered`: a full-screen ad showed after the frame (the game showed
+  // it; no frame runs while one shows).
   virtual void afterFrame(Engine& engine, bool adCovered) = 0;
 };
 
@@ -134,6 +138,7 @@ private:
   void debugAdKey(KeyCode key);
   bool toAd(const InputEvent& event);
   void closeAdAsAutopilot(float dt);
+  bool coveredByAd();
   void applyVolumes();
   void followSettings();
   void draw(glm::ivec2 size, float dt, std::chrono::steady_clock::time_point began);
@@ -158,8 +163,9 @@ private:
   FocusNavigator focus_;
   autopilot::Autopilot pilot_;
   static constexpr float kAutopilotAdSeconds = 1.5f;
-  float adShownFor_ = 0.0f;  // how long the autopilot has had a full-screen ad to close
-  bool adTookInput_ = false; // a full-screen ad had the input at the last frame
+  float adShownFor_ = 0.0f; // how long the autopilot has had a full-screen ad to close
+  bool awayForAd_ = false;  // a full-screen ad covers the game
+  bool hidden_ = false;     // the application is in the background (a hidden page)
   render::Renderer renderer_;
   FrameWatcher* watcher_ = nullptr;
   bool quit_ = false;

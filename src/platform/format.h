@@ -1,13 +1,30 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace velora {
 
-// The one number format of the game: the general format with at most 7
-// significant digits, as C# prints a float (1000, 0.5, 1E+07, 1E-05).
+// The one number format of the game: the float in the general format with at
+// most 7 significant digits. Whole numbers have no point (1000), others no
+// trailing zeros (0.5); from 1E+07 up, and below 1E-04, the exponent form with
+// a sign and at least two exponent digits (1E+07, 1E-05). NaN is "NaN", the
+// infinities "Infinity" and "-Infinity", -0 is "0".
 std::string formatNumber(float value);
+
+// The text of a number shown frame after frame (a label's): formatted again
+// only when the number changes, bit for bit. `before` and `after` are the
+// same at every call.
+class NumberText {
+public:
+  const std::string& operator()(float value, std::string_view before = {}, std::string_view after = {});
+
+private:
+  std::uint32_t bits_ = 0;
+  bool made_ = false;
+  std::string text_;
+};
 
 // A piece of a file quoted in a report: in double quotes, cut after `shown`
 // bytes (at a character's start) with "..." after it, and control characters

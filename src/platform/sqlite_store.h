@@ -38,8 +38,9 @@ std::string storePath(const std::string& dir);
 
 class SqlitePrefStore final : public PrefStore {
 public:
-  // Never fails: problems are reported and the store falls back as described
-  // above. `report` may be empty.
+  // Never fails: problems are reported, a damaged file is moved aside and an
+  // empty store begins, and a store that cannot be opened runs in memory.
+  // `report` may be empty.
   static std::unique_ptr<SqlitePrefStore> open(const std::string& path, Diagnostics report,
                                                std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);
   ~SqlitePrefStore() override;

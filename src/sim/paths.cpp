@@ -27,7 +27,7 @@ Json objectProp(const std::string& prop, ObjRef o, Engine& e) {
   const GameObject* g = o.get();
   if (prop == "exists") return g != nullptr;
   if (!g) return nullptr;
-  if (prop == "active") return g->activeSelf;
+  if (prop == "active") return g->activeSelf();
   if (prop == "active_in_scene") return o.activeInScene();
   if (prop == "position") return vec(o.position());
   if (prop == "local_position") return vec(o.localPosition());

@@ -32,7 +32,7 @@ struct Path {
     DailyCalls
   };
   Kind kind;
-  std::string text; // as written
+  std::string text; // the path's text in the file
   std::string name; // object name, key, global name
   std::string prop; // object property
   const state::ClassField* classField = nullptr;

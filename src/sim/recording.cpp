@@ -18,14 +18,14 @@ namespace velora::sim {
 
 namespace {
 
-using OrderedJson = nlohmann::ordered_json;
+using StepJson = nlohmann::ordered_json;
 
 // One line of JSON. Text that is not UTF-8 (an ad network's message, say) is
 // written with replacement characters rather than stop the game.
-std::string line(const OrderedJson& s) { return s.dump(-1, ' ', false, OrderedJson::error_handler_t::replace); }
+std::string line(const StepJson& s) { return s.dump(-1, ' ', false, StepJson::error_handler_t::replace); }
 
 // The shortest decimal that reads back as the same float.
-OrderedJson number(float v) { return floatJson(v).get<double>(); }
+StepJson number(float v) { return floatJson(v).get<double>(); }
 
 const char* readiness(bool ready) { return ready ? "ready" : "none"; }
 
@@ -90,7 +90,7 @@ void Recording::open(const std::string& path, const RecordingStart& start) {
   }
   frameTime_ = start.frameTime;
 
-  OrderedJson head = OrderedJson::object();
+  StepJson head = StepJson::object();
   head["description"] = "A run of velora " VELORA_VERSION
                         " recorded with --record: its seed, the store's contents and every input "
                         "and platform event, frame by frame. velora-sim plays it back to the same "
@@ -101,7 +101,7 @@ void Recording::open(const std::string& path, const RecordingStart& start) {
   head["seed"] = start.seed;
   head["frame_time"] = number(start.frameTime);
   head["physics_step"] = number(start.physicsStep);
-  OrderedJson prefs = OrderedJson::object();
+  StepJson prefs = StepJson::object();
   for (const auto& [key, value] : start.prefs) {
     if (std::isfinite(value)) {
       prefs[key] = number(value);
@@ -113,20 +113,20 @@ void Recording::open(const std::string& path, const RecordingStart& start) {
   head["prefs"] = prefs;
   if (!start.scenes.empty()) {
     head["build"] = start.build;
-    OrderedJson scenes = OrderedJson::object();
+    StepJson scenes = StepJson::object();
     for (const auto& [name, scene] : start.scenes)
-      scenes[name] = OrderedJson::parse(scene.dump(-1, ' ', false, Json::error_handler_t::replace));
+      scenes[name] = StepJson::parse(scene.dump(-1, ' ', false, Json::error_handler_t::replace));
     head["scenes"] = scenes;
   }
   // One key a line, then one step a line.
   std::string text = "{\n";
   for (auto it = head.begin(); it != head.end(); ++it)
-    text += "  " + line(OrderedJson(it.key())) + ": " + line(it.value()) + ",\n";
+    text += "  " + line(StepJson(it.key())) + ": " + line(it.value()) + ",\n";
   text += "  \"steps\": [";
   std::fputs(text.c_str(), file_);
 }
 
-void Recording::step(const OrderedJson& s) {
+void Recording::step(const StepJson& s) {
   std::fputs(firstStep_ ? "\n    " : ",\n    ", file_);
   std::fputs(line(s).c_str(), file_);
   firstStep_ = false;
@@ -134,7 +134,7 @@ void Recording::step(const OrderedJson& s) {
 
 void Recording::flushFrames() {
   if (runFrames_ == 0) return;
-  OrderedJson f = {{"frames", runFrames_}};
+  StepJson f = {{"frames", runFrames_}};
   if (!sameBits(runDt_, frameTime_)) f["dt"] = number(runDt_);
   step(f);
   runFrames_ = 0;
@@ -147,7 +147,7 @@ void Recording::load(const std::string& scene) {
 void Recording::beforeFrame(Engine& engine, const InputState& in, float dt) {
   if (!file_) return;
   auto vec = [this](const float* v, int n) {
-    OrderedJson a = OrderedJson::array();
+    StepJson a = StepJson::array();
     for (int i = 0; i < n; ++i) a.push_back(number(finite(v[i])));
     return a;
   };
@@ -165,7 +165,7 @@ void Recording::beforeFrame(Engine& engine, const InputState& in, float dt) {
   const float held[] = {input_.gyro.x, input_.gyro.y, input_.gyro.z, input_.gyro.w};
   if (!sameVec(gyro, held, 4)) before_.push_back({{"gyro", vec(gyro, 4)}});
   if (!sameTouches(in.touches, input_.touches)) {
-    OrderedJson touches = OrderedJson::array();
+    StepJson touches = StepJson::array();
     for (const Touch& t : in.touches)
       touches.push_back({{"x", number(finite(t.position.x))},
                          {"y", number(finite(t.position.y))},
@@ -179,7 +179,7 @@ void Recording::beforeFrame(Engine& engine, const InputState& in, float dt) {
   loads_.clear();
   if (engine.applicationPausePending()) before_.push_back({{"app_pause", true}});
 
-  OrderedJson ads = OrderedJson::object();
+  StepJson ads = StepJson::object();
   auto network = [&](const char* name, std::optional<bool>& held, bool ready) {
     if (held == ready) return;
     ads[name] = readiness(ready);
@@ -207,7 +207,7 @@ void Recording::afterFrame(Engine& engine, bool adCovered) {
   if (!before_.empty() || (runFrames_ > 0 && !sameBits(dt_, runDt_)) ||
       runFrames_ == std::numeric_limits<int>::max())
     flushFrames();
-  for (const OrderedJson& s : before_) step(s);
+  for (const StepJson& s : before_) step(s);
   before_.clear();
   ++runFrames_;
   runDt_ = dt_;
@@ -226,10 +226,10 @@ void Recording::afterFrame(Engine& engine, bool adCovered) {
 void Recording::finish(Engine& engine) {
   if (!file_) throw RecordingFailed(cannotWrite(path_, 0));
   flushFrames();
-  OrderedJson result = OrderedJson::object();
+  StepJson result = StepJson::object();
   for (const std::string& p : resultPaths()) {
     if (p == "scene") {
-      result[p] = engine.sceneName().empty() ? OrderedJson() : OrderedJson(engine.sceneName());
+      result[p] = engine.sceneName().empty() ? StepJson() : StepJson(engine.sceneName());
       continue;
     }
     const state::ClassField* f = state::findClassField(p);

@@ -129,9 +129,9 @@ void Scenario::parse(const JsonReader& root) {
   root["steps"].eachElement([&](std::size_t i, const JsonReader& s) {
     const JsonReader step(s.json(), s.where() + " (step " + std::to_string(i + 1) + ")");
     steps_.push_back(readStep(step, context));
-    const Step& read = steps_.back();
-    frames += read.frames + static_cast<std::int64_t>(read.rows) * replayed;
-    if (!read.table) replayed += read.frames;
+    const Step& added = steps_.back();
+    frames += added.frames + static_cast<std::int64_t>(added.rows) * replayed;
+    if (!added.table) replayed += added.frames;
     if (frames > limits_.frames)
       step.fail("the steps run more than " + std::to_string(limits_.frames) +
                 " frames in all (the limit of a run)");
@@ -153,6 +153,7 @@ struct Scenario::Play {
       : random(s.seed_), physicsSteps(steps), proc(*s.scenes_, s.prefs_, random, s.physicsStep_, steps, err) {
     random.script(std::deque<double>(s.random_.begin(), s.random_.end()));
     proc.show(viewer);
+    if (viewer.log) proc.log.setSink(viewer.log);
     // The log, the plays and the ad calls grow with every frame or reload;
     // they are kept only when a step reads them.
     proc.log.keepLines(s.reads_.log);

@@ -48,10 +48,15 @@ public:
   void setMaster(float volume, bool paused) override;
   // The player's own volumes (0 to 1), under the game's master volume.
   void setPlayerVolumes(float music, float effects);
+  // The application is away (in the background, or covered by a full-screen
+  // ad): silence, whatever the game's own pause says, and the voices keep
+  // their place.
+  void setAway(bool away);
   bool sounding(ObjectId emitter) const override;
 
   // Writes `frames` stereo frames (interleaved left, right), replacing what
-  // the buffer held. Paused: silence, and the voices keep their place.
+  // the buffer held. Paused or away: silence, and the voices
+  // keep their place.
   void mix(float* out, int frames);
   int voices() const;
 
@@ -67,7 +72,7 @@ private:
   mutable std::mutex mutex_;
   std::vector<Voice> voices_;
   float volume_ = 1.0f;
-  bool paused_ = false;
+  bool paused_ = false, away_ = false;
   float music_ = 1.0f, effects_ = 1.0f;
 };
 

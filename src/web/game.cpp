@@ -1,5 +1,7 @@
 #include "web/game.h"
 
+#include <iostream>
+
 #include <emscripten/emscripten.h>
 
 #include "sound/synth.h"
@@ -44,6 +46,7 @@ WebGame::WebGame(Page& page, const SceneLibrary& scenes, const WebOptions& optio
   co.stereo = options.stereo;
   co.autopilot = options.autopilot;
   co.daily.date = options.date; // the recordings go to a temporary file, read back
+  co.log = [](const std::string& line) { std::cerr << "log: " << line << "\n"; };
   startClient(scenes, std::move(services), co);
   if (options.audio) audio_ = std::make_unique<WebAudio>(mixer());
   listeners_ = std::make_unique<Listeners>(client());

@@ -28,9 +28,14 @@ if unshare -m true 2>/dev/null; then
   mkdir -p "$out/empty"
   hidden=$(test_library_dirs | tr '\n' ' ')
   echo "package: built with these hidden: $hidden"
+  # First a configure with the tests, which must miss GoogleTest: the hiding holds.
   deb=$(unshare -m bash -c 'for d in $1; do mount --bind "$2" "$d"; done
-    [ ! -e /usr/include/gtest/gtest.h ] && [ ! -e /usr/include/benchmark/benchmark.h ] || exit 3
-    bash "$3/scripts/package.sh"' hide "$hidden" "$out/empty" "$source" | tail -n 1)
+    if cmake -S "$3" -B "$4/with-tests" -G Ninja -DVELORA_BENCH=ON >"$4/with-tests.log" 2>&1 ||
+      ! grep -q "GoogleTest not found" "$4/with-tests.log" || ! grep -q "Google Benchmark not found" "$4/with-tests.log"; then
+      echo "the test libraries are still found with their folders hidden" >&2
+      exit 1
+    fi
+    bash "$3/scripts/package.sh"' hide "$hidden" "$out/empty" "$source" "$out" | tail -n 1)
 else
   echo "package: no mount namespace here, so built with the test libraries in view"
   deb=$(bash "$source/scripts/package.sh" | tail -n 1)
