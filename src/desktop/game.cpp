@@ -55,8 +55,8 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
   // The daily board, when the player has set one: the key and the recordings
   // are kept in the data directory.
   const std::string dataDir =
-      options.memoryStore && options.settings.board.empty() ? "" : defaultDataDir(options.dataDir);
-  board_ = std::make_unique<HttpBoard>(options.settings.board, dataDir, options.settings.boardName,
+      options.memoryStore && options.board.empty() ? "" : defaultDataDir(options.dataDir);
+  board_ = std::make_unique<HttpBoard>(options.board, dataDir, options.settings.boardName,
                                        client::FrameDriver::report);
   services.board = board_.get();
   services.settings = readSettings(
@@ -138,7 +138,7 @@ bool Game::finishRecording(std::string& error) {
 
 PlayerSettings Game::settings() const {
   const client::PlayerControls& p = client().player();
-  PlayerSettings s;
+  PlayerSettings s = saved_; // the board and the name are not changed in the game
   s.musicVolume = p.musicVolume;
   s.effectsVolume = p.effectsVolume;
   s.frameTimes = p.frameTimes;

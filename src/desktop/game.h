@@ -37,6 +37,9 @@ struct GameOptions {
   // debug_log_file.h), else nowhere.
   bool verbose = false;
   std::string logFile;
+  // The daily board of this session (the settings' unless the command line
+  // names another); "" for none: nothing is sent.
+  std::string board;
   // The day the daily run flies and where its recordings go (by default one
   // file a flight in the data directory's "daily" folder).
   client::DailyOptions daily;

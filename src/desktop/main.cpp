@@ -198,7 +198,7 @@ int run(const Options& o, Clock::time_point launched) {
   go.autopilot = o.autopilot;
   go.verbose = o.verbose;
   go.logFile = debugLogFile();
-  if (!o.board.empty()) go.settings.board = o.board;
+  go.board = o.board.empty() ? settings.board : o.board;
   go.daily.date = o.date;
   // With --daily, --record is where the flights' recordings go.
   if (o.daily) go.daily.recordFile = o.record;

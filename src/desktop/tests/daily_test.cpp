@@ -38,7 +38,7 @@ struct Daily : DesktopTest {
     go.autopilot = autopilot;
     go.daily.date = date;
     go.daily.recordDir = dir;
-    go.settings.board = board;
+    go.board = board;
     go.settings.boardName = "desktop-game";
     go.dataDir = std::string(VELORA_DESKTOP_TEST_OUT) + "/daily-key"; // a key the board knows on a re-run
     game = std::make_unique<Game>(window, *scenes, go);
