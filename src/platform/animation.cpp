@@ -87,7 +87,7 @@ AnimationClip::Event event(const JsonReader& j, const ComponentRegistry* registr
 
 AnimationClip clip(const JsonReader& j, const ComponentRegistry* registry) {
   j.onlyKeys({"name", "target", "rate", "speed", "when", "move", "rotate", "grow", "scroll", "on", "off",
-              "blend", "keys", "events", "length", "loop"});
+              "blend", "keys", "events", "length", "loop", "decor"});
   AnimationClip c;
   c.name = j["name"].name();
   c.weightKey = c.name + "/w";
@@ -138,6 +138,7 @@ AnimationClip clip(const JsonReader& j, const ComponentRegistry* registry) {
     if (c.length < last) j["length"].fail("shorter than the clip's last key or event");
   }
   j.optional("loop", c.loop);
+  j.optional("decor", c.decor);
   if ((!c.keys.empty() || !c.events.empty()) && c.loop && c.length <= 0.0f)
     throw SceneError(j.where() + ".length", "a looping timeline needs a length above 0");
   if (!c.move && !c.rotate && !c.grow && !c.scroll && !c.on && c.keys.empty() && c.events.empty())
@@ -238,6 +239,9 @@ void stepClip(Engine& engine, ObjectId self, Animator& a, const AnimationClip& c
     auto it = a.bools.find(c.when);
     open = (it != a.bools.end() && it->second) != c.whenNot;
   }
+  // Decoration stands still while the player reduces motion, as behind a
+  // closed gate (a timeline takes back what it added).
+  if (c.decor && engine.playerOptions().reduceMotion) open = false;
   float speed = c.speed;
   if (!c.rate.empty()) {
     auto it = a.floats.find(c.rate);
@@ -338,10 +342,12 @@ void stepAnimations(Engine& engine) {
     GameObject* o = world.get(id);
     if (!o || !world.activeInScene(id)) continue;
     Animator& a = *o->animator;
-    const std::shared_ptr<const AnimationClipSet> clips = a.clips;
+    // Stepping changes no animator's clips; a call keeps its clip set alive
+    // until it has run.
+    const AnimationClipSet& clips = *a.clips;
     const std::size_t first = calls.size();
-    for (const AnimationClip& c : clips->clips) stepClip(engine, id, a, c, calls);
-    for (std::size_t i = first; i < calls.size(); ++i) calls[i].owner = clips;
+    for (const AnimationClip& c : clips.clips) stepClip(engine, id, a, c, calls);
+    for (std::size_t i = first; i < calls.size(); ++i) calls[i].owner = a.clips;
   }
   // Operations run after all stepping, in scene order, as a frame handler would.
   for (const PendingCall& p : calls) {

@@ -49,6 +49,9 @@ struct AnimationClip {
   std::vector<Event> events;
   float length = 0.0f;
   bool loop = true;
+  // Decoration: while the player reduces motion it is as if its gate were
+  // closed.
+  bool decor = false;
 };
 
 struct AnimationClipSet {

@@ -85,6 +85,15 @@ void EngineForComponents::quit() {
 
 // ---------------------------------------------------------------- the frame
 
+void EngineForComponents::askForKey(std::optional<KeyAction> action, ObjectId asker) {
+  keyAsked_ = action;
+  keyAsker_ = asker;
+}
+
+std::optional<KeyAction> EngineForComponents::keyAsked() const {
+  return keyAsked_ && world_.activeInScene(keyAsker_) ? keyAsked_ : std::nullopt;
+}
+
 void EngineForComponents::frame(float unscaledDt, const InputState& input) {
   input_.beginFrame(input);
   frameDt_ = unscaledDt * settings_.timeScale;
@@ -92,6 +101,8 @@ void EngineForComponents::frame(float unscaledDt, const InputState& input) {
   ++frameCount_;
 
   if (loadPending_) applySceneLoad();
+  // A question for a key goes with the object that asked it.
+  if (keyAsked_ && !world_.activeInScene(keyAsker_)) keyAsked_.reset();
   joinInstances(); // those made between frames
   runStarts();
   if (appPause_) {
@@ -209,8 +220,9 @@ void EngineForComponents::physicsStep1() {
     world_.setRotation(id, pose.rotation);
   }
   syncColliders();
-  std::vector<std::pair<ObjectId, ObjectId>> pairs;
-  const auto entered = triggers_->detect();
+  std::vector<std::pair<ObjectId, ObjectId>>& pairs = contactPairs_;
+  pairs.clear();
+  const auto& entered = triggers_->detect();
   checkPairLimit();
   for (auto [a, b] : entered) {
     ObjectId ia = ObjectId::fromKey(a), ib = ObjectId::fromKey(b);
@@ -354,7 +366,7 @@ ObjectId EngineForComponents::build(const ObjectDef& def, ObjectId parent, Built
   o.collider = def.collider;
   o.renderer = def.renderer;
   o.text = def.text;
-  if (def.animator) o.animator = makeAnimator(*def.animator);
+  o.animator = def.animator;
   if (def.audio) o.audio = AudioSource{};
   o.rigidbody = def.rigidbody;
   o.camera = def.camera;
@@ -419,9 +431,10 @@ void EngineForComponents::join(const std::vector<Component*>& created) {
   }
 }
 
-ObjRef EngineForComponents::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation) {
+ObjRef EngineForComponents::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                                        ObjectId parent) {
   Built built;
-  const ObjectId id = build(prefab.root, {}, built);
+  const ObjectId id = build(prefab.root, world_.get(parent) ? parent : ObjectId{}, built);
   for (ObjectId made : built.objects) world_.get(made)->joining = true;
   joiningObjects_.insert(joiningObjects_.end(), built.objects.begin(), built.objects.end());
   GameObject& o = *world_.get(id);
@@ -447,7 +460,8 @@ void EngineForComponents::keepAlive(ObjectId id) {
 }
 
 void EngineForComponents::runDestroys() {
-  std::vector<ObjectId> due;
+  std::vector<ObjectId>& due = dueDestroys_;
+  due.clear();
   std::erase_if(timedDestroys_, [&](const PendingDestroy& d) {
     if (!world_.get(d.id)) return true;
     if (scaledTime_ < d.due - kTimeEpsilon) return false;
@@ -463,25 +477,42 @@ void EngineForComponents::runDestroys() {
 
 void EngineForComponents::kill(const std::vector<ObjectId>& roots) {
   bool any = false;
+  // Only the lists that held something of the dead are filtered.
+  unsigned handlers = 0;
+  bool components = false, collider = false, body = false, animated = false, camera = false, rendered = false,
+       labelled = false;
   for (ObjectId root : roots)
     for (auto& [id, o] : world_.markDestroyed(root)) {
       any = true;
-      for (auto& c : o->components) c->dead_ = true;
+      for (auto& c : o->components) {
+        c->dead_ = true;
+        handlers |= c->type_->handlers;
+        components = true;
+      }
       if (o->collider) triggers_->remove(id.key());
       if (o->audio) audio().stop(id);
+      collider |= o->collider.has_value();
+      body |= o->rigidbody.has_value();
+      animated |= o->animator.has_value();
+      camera |= o->camera.has_value();
+      rendered |= o->renderer.has_value();
+      labelled |= o->text.has_value();
     }
   if (!any) return;
-  for (auto& list : handlers_) std::erase_if(list, [](Component* c) { return c->dead_; });
-  std::erase_if(unstarted_, [](Component* c) { return c->dead_; });
-  std::erase_if(joining_, [](Component* c) { return c->dead_; });
-  std::erase_if(routines_, [](const RoutineSlot& r) { return r.owner->dead_; });
+  for (std::size_t i = 0; i < handlers_.size(); ++i)
+    if (handlers & (1u << i)) std::erase_if(handlers_[i], [](Component* c) { return c->dead_; });
+  if (components) {
+    std::erase_if(unstarted_, [](Component* c) { return c->dead_; });
+    std::erase_if(joining_, [](Component* c) { return c->dead_; });
+    std::erase_if(routines_, [](const RoutineSlot& r) { return r.owner->dead_; });
+  }
   auto gone = [&](ObjectId id) { return !world_.get(id); };
-  std::erase_if(colliders_, gone);
-  std::erase_if(bodies_, gone);
-  std::erase_if(animated_, gone);
-  std::erase_if(cameras_, gone);
-  std::erase_if(rendered_, gone);
-  std::erase_if(labelled_, gone);
+  if (collider) std::erase_if(colliders_, gone);
+  if (body) std::erase_if(bodies_, gone);
+  if (animated) std::erase_if(animated_, gone);
+  if (camera) std::erase_if(cameras_, gone);
+  if (rendered) std::erase_if(rendered_, gone);
+  if (labelled) std::erase_if(labelled_, gone);
   if (pressed_ && gone(pressed_)) pressed_ = {};
   world_.collect();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // One run of the browser game: the client core (client/frame_driver.h) on the
 // page's canvas, with the browser's own parts: the preference store on
-// IndexedDB, the online check as the echo, Web Audio, the page's listeners,
-// the cursor and the screen's wake lock. step() is one frame.
+// IndexedDB, the player's options in localStorage, the online check as the
+// echo, Web Audio, the page's listeners, the cursor and the screen's wake
+// lock. step() is one frame.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +43,7 @@ private:
   glm::ivec2 drawable() const override { return page_.drawable(); }
   void showCursor(bool shown) override;
   void keepAwake(bool awake) override;
+  void keepOptions(const PlayerOptions& options) override;
 
   Page& page_;
   BrowserPing ping_;

@@ -43,8 +43,11 @@ std::string probe(Engine& e, const Page& page, const std::string& what) {
             {"accel", {in.accel.x, in.accel.y, in.accel.z}},
             {"gyro", {in.gyro.x, in.gyro.y, in.gyro.z, in.gyro.w}},
             {"touches", in.touches.size()}};
-  const std::string field = "field:", component = "component:";
-  if (what.starts_with(field)) {
+  const std::string field = "field:", component = "component:", option = "option:";
+  if (what.starts_with(option)) {
+    if (const PlayerOption* o = findPlayerOption(what.substr(option.size())))
+      j["option"] = o->text(e.playerOptions());
+  } else if (what.starts_with(field)) {
     if (const state::ClassField* f = state::findClassField(what.substr(field.size())))
       std::visit([&](auto* v) { j["field"] = *v; }, f->value(e.state()));
   } else if (what.starts_with(component)) {

@@ -1,8 +1,9 @@
 // The browser game in Debian's chromium, headless, from a server on 127.0.0.1:
 // it loads and draws the course at the screen's size and pixel ratio, takes
 // taps, keys, a game controller and the motion sensors, pauses when the page is
-// hidden, and keeps a purchase across a reload. The figures (first frame,
-// frame rate, download) are printed, not held to a time.
+// hidden or a full-screen ad covers it, lays its menu out on a phone held
+// upright, and keeps a purchase and the player's options across a reload. The
+// figures (first frame, frame rate, download) are printed, not held to a time.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync, statSync } from "node:fs";
@@ -37,6 +38,24 @@ function multiply([ax, ay, az, aw], [bx, by, bz, bw]) {
   return [aw * bx + ax * bw + ay * bz - az * by, aw * by - ax * bz + ay * bw + az * bx,
     aw * bz + ax * by - ay * bx + az * bw, aw * bw - ax * bx - ay * by - az * bz];
 }
+
+test("the play scene's frame rate with the CPU slowed four times", async () => {
+  const page = await open("?scene=Game&seed=1&mute=1");
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  // The render scale settles first (it steps down on a slow device).
+  await page.waitForTimeout(8000);
+  const t0 = await page.evaluate(() => performance.now());
+  const f0 = (await probe(page)).frames;
+  await page.waitForTimeout(4000);
+  const now = await probe(page);
+  const fps = (now.frames - f0) / (((await page.evaluate(() => performance.now())) - t0) / 1000);
+  console.log(`figure: ${fps.toFixed(1)} frames a second in the play scene with the CPU slowed 4x, ` +
+    `drawing ${now.screen.join("x")} (render scale ${now.render_scale.toFixed(2)})`);
+  assert.ok(now.frames > f0, "frames go on");
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
 
 test("the play scene draws the course; first frame and frame rate", async () => {
   const page = await open("?scene=Game&seed=1&mute=1");
@@ -231,6 +250,57 @@ test("the page hidden is the application pause: a run pauses", async () => {
   await page.context().close();
 });
 
+// Share of the screenshot's pixels near a colour.
+function share(png, [r, g, b]) {
+  const { width, height, rgba } = decodePng(png);
+  let n = 0;
+  for (let i = 0; i < rgba.length; i += 4)
+    if (Math.abs(rgba[i] - r) + Math.abs(rgba[i + 1] - g) + Math.abs(rgba[i + 2] - b) < 40) ++n;
+  return n / (width * height);
+}
+
+test("a full-screen ad stops the game until it is closed, and the player comes back to where they were", async () => {
+  const page = await open("?scene=hangar&mute=1");
+  // The rewarded video loads in a second and a half of the page's time.
+  await page.waitForTimeout(2500);
+  const wallet = await pref(page, "coinsA");
+  // The press shows the video, and the game's frames stop at once: held, as
+  // a click is, for the page's time rather than for frames of the game.
+  const { object } = await probe(page, "rewardvideo");
+  await page.mouse.move(object.page[0], object.page[1]);
+  await page.mouse.down();
+  await page.waitForTimeout(300);
+  await page.mouse.up();
+  const under = (await probe(page)).frames;
+  await page.waitForTimeout(1500);
+  const shot = await page.screenshot({ path: join(shots, "ad-rewarded.png") });
+  assert.ok(share(shot, [38, 89, 153]) > 0.2, "the simulated ad covers the page");
+  assert.equal((await probe(page)).frames, under, "no frame of the game runs under the ad");
+  // Watched to its end (six seconds), then closed.
+  await page.waitForTimeout(5500);
+  assert.equal((await probe(page)).frames, under);
+  await page.keyboard.press("Escape");
+  await frames(page, 10);
+  assert.equal((await probe(page)).scene, "hangar", "back in the hangar");
+  assert.equal(await pref(page, "coinsA"), wallet + 100, "paid for the video watched");
+  await page.screenshot({ path: join(shots, "ad-after.png") });
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test("on a phone held upright every menu button is on the page", async () => {
+  const page = await open("?scene=menu&mute=1", { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2 });
+  await frames(page, 3);
+  for (const name of ["playbutton", "headsetbutton", "hangarbutton", "controlsbutton", "phonemode", "tvmode",
+    "remotetilt", "remotepointer", "soundbutton", "camerabutton", "dailybutton", "quitbutton"]) {
+    const { object } = await probe(page, name);
+    assert.ok(object.page[0] > 0 && object.page[0] < 412 && object.page[1] > 0 && object.page[1] < 915,
+      `${name} at ${object.page}`);
+  }
+  await page.screenshot({ path: join(shots, "menu-412x915.png") });
+  await page.context().close();
+});
+
 test("a purchase in the hangar survives a reload", async () => {
   const page = await open("?scene=hangar&mute=1");
   // A wallet, as an earlier session of the game would have stored it.
@@ -248,7 +318,7 @@ test("a purchase in the hangar survives a reload", async () => {
   assert.ok(wallet < 20000, `the jet was paid for (${wallet} left)`);
   await page.screenshot({ path: join(shots, "hangar-bought.png") });
   // The save's transaction commits on its own; reload once the browser has it.
-  await page.waitForFunction(() => Module.veloraStored.plain1 === 1, null, { timeout: 0 });
+  await page.waitForFunction(() => veloraStore.stored("plain1") === "1", null, { timeout: 0 });
 
   await goto(page, "?scene=hangar&mute=1");
   await frames(page, 3);
@@ -258,10 +328,36 @@ test("a purchase in the hangar survives a reload", async () => {
   await page.context().close();
 });
 
+test("the options screen by mouse and keyboard; its options survive a reload", async () => {
+  const page = await open("?scene=options&mute=1");
+  await frames(page, 3);
+  const option = async (name) => (await probe(page, `option:${name}`)).option;
+  // Full screen is the browser's own here: its row is not offered.
+  assert.equal((await probe(page, "fullscreenrow")).object.active, false);
+  await click(page, "musicdown");
+  await click(page, "reducemotionbutton");
+  await click(page, "keyleftbutton");
+  await page.keyboard.press("KeyJ");
+  await frames(page, 3);
+  assert.equal(await option("music_volume"), "90");
+  assert.equal(await option("reduce_motion"), "true");
+  assert.equal(await option("key_left"), "J");
+  await page.screenshot({ path: join(shots, "options.png") });
+  assert.equal(JSON.parse(await page.evaluate(() => localStorage.getItem("velora.options"))).key_left, "J");
+
+  await goto(page, "?scene=Game&mute=1");
+  await frames(page, 3);
+  assert.equal(await option("music_volume"), "90", "kept across the reload");
+  assert.equal(await option("reduce_motion"), "true");
+  assert.equal(await option("key_left"), "J");
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test("the compressed download is under 4 MB", () => {
   let total = 0;
   const sizes = [];
-  for (const file of ["index.html", "page.js", "velora.js", "velora.wasm", "velora.data"]) {
+  for (const file of ["index.html", "tab_lock.js", "store.js", "page.js", "velora.js", "velora.wasm", "velora.data"]) {
     const gz = gzipSync(readFileSync(join(pageDir, file)), { level: 9 }).length;
     sizes.push(`${file} ${(statSync(join(pageDir, file)).size / 1024).toFixed(0)} KiB (${(gz / 1024).toFixed(0)} gzip)`);
     total += gz;
