@@ -56,6 +56,14 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
     return SqlitePrefStore::open(storePath(dir), report);
   };
   services.echo = &ping_;
+  // The daily board, when the player has set one: the key and the recordings
+  // are kept in the data directory.
+  const std::string dataDir = options.memoryStore && options.board.empty() ? ""
+                              : options.dataDir.empty()                    ? defaultDataDir()
+                                                                           : options.dataDir;
+  board_ = std::make_unique<HttpBoard>(options.board, dataDir, options.settings.boardName,
+                                       client::FrameDriver::report);
+  services.board = board_.get();
   services.settings = readSettings(
       options.gameSettingsFile.empty() ? settingsFile() : std::filesystem::path(options.gameSettingsFile),
       client::FrameDriver::report);
@@ -70,6 +78,8 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
   co.settingsFile = options.settingsFile;
   co.log = logFile_.sink(options.verbose, options.logFile);
   co.daily = options.daily;
+  if (co.daily.recordFile.empty() && co.daily.recordDir.empty() && !options.memoryStore)
+    co.daily.recordDir = (std::filesystem::path(dataDir) / "daily").string();
   startClient(scenes, std::move(services), co);
   synth_ = sound::synthesiseInBackground(mixer());
   if (options.audio) audioDevice_ = openSoundDevice(mixer());
@@ -129,7 +139,12 @@ bool Game::finishRecording(std::string& error) {
   return true;
 }
 
-PlayerSettings Game::settings() const { return {client().options(), windowSize_}; }
+PlayerSettings Game::settings() const {
+  PlayerSettings s = saved_; // the daily board and the name are not changed in the game
+  s.options = client().options();
+  s.windowSize = windowSize_;
+  return s;
+}
 
 void Game::keepOptions(const PlayerOptions& now) {
   PlayerSettings changed = saved_;

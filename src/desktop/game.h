@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "client/front_end.h"
+#include "desktop/board_link.h"
 #include "desktop/debug_log_file.h"
 #include "desktop/player_settings.h"
 #include "desktop/sdl_input.h"
@@ -27,7 +28,7 @@ struct GameOptions {
   bool audio = true;           // open a sound device
   bool debugAds = false;       // F5..F8 drive the simulated ads
   std::string controllerDb;    // a gamecontrollerdb.txt to load
-  PlayerSettings settings;     // as the player's settings file has them
+  PlayerSettings settings;     // as the player's settings file has them (the options, the daily board)
   std::string settingsFile;    // where what the player changes is kept; "" for nowhere
   std::string
       gameSettingsFile;   // ad ids and the echo target; "" for the game's settings file (settingsFile())
@@ -36,7 +37,12 @@ struct GameOptions {
   // debug_log_file.h), else nowhere.
   bool verbose = false;
   std::string logFile;
-  client::DailyOptions daily; // the day the daily run flies and where its recordings go
+  // The daily board of this session (the settings' unless the command line
+  // names another); "" for none: nothing is sent.
+  std::string board;
+  // The day the daily run flies and where its recordings go (by default one
+  // file a flight in the data directory's "daily" folder).
+  client::DailyOptions daily;
 };
 
 class Game final : public client::FrontEnd {
@@ -84,6 +90,7 @@ private:
   glm::ivec2 windowSize_; // the player's own, not the full screen's or a maximised one
   MemoryStorage memory_;
   IcmpPing ping_{client::FrameDriver::report};
+  std::unique_ptr<HttpBoard> board_;
   Controllers controllers_;
   std::thread synth_; // the sounds are made while the first frames draw
   SDL_AudioDeviceID audioDevice_ = 0;

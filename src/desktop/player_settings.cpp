@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "board/names.h"
 #include "platform/format.h"
 #include "platform/safe_files.h"
 #include "platform/settings.h"
@@ -46,27 +47,55 @@ bool size(const std::string& s, glm::ivec2& out) {
   return true;
 }
 
-// A line of the file: one of the player's options, or the window's size.
+// Nothing, or http:// or https:// and a host, with no space.
+bool address(const std::string& s, std::string& out) {
+  const bool web = s.starts_with("http://") || s.starts_with("https://");
+  if (!s.empty() && (!web || s.find_first_of(" \t") != std::string::npos || s.ends_with("//"))) return false;
+  out = s;
+  return true;
+}
+
+bool boardName(const std::string& s, std::string& out) {
+  if (!s.empty() && !board::nameProblem(s).empty()) return false;
+  out = s;
+  return true;
+}
+
+// A line of the file: one of the player's options, or one of the desktop's
+// own (the window's size, the daily board).
 struct Setting {
   const char* key;
   const char* expected;                 // what a value must be, for the messages
   const char* comment;                  // for a new file
-  const PlayerOption* option = nullptr; // none: the window's size
+  const PlayerOption* option = nullptr; // none: the desktop's own, read and written by these
+  bool (*readOwn)(const std::string&, PlayerSettings&) = nullptr;
+  std::string (*writeOwn)(const PlayerSettings&) = nullptr;
 
   bool read(const std::string& v, PlayerSettings& s) const {
-    return option ? option->read(v, s.options) : size(v, s.windowSize);
+    return option ? option->read(v, s.options) : readOwn(v, s);
   }
-  std::string write(const PlayerSettings& s) const {
-    return option ? option->text(s.options)
-                  : std::to_string(s.windowSize.x) + "x" + std::to_string(s.windowSize.y);
-  }
+  std::string write(const PlayerSettings& s) const { return option ? option->text(s.options) : writeOwn(s); }
 };
 
 std::vector<Setting> makeSettings() {
   std::vector<Setting> all;
   for (const PlayerOption& o : playerOptions()) all.push_back({o.name, o.expected, o.comment, &o});
   all.push_back({"window_size", "WIDTHxHEIGHT, each 16 to 16384, e.g. 1280x720",
-                 "WIDTHxHEIGHT, kept as the window was"});
+                 "WIDTHxHEIGHT, kept as the window was", nullptr,
+                 [](const std::string& v, PlayerSettings& s) { return size(v, s.windowSize); },
+                 [](const PlayerSettings& s) {
+                   return std::to_string(s.windowSize.x) + "x" + std::to_string(s.windowSize.y);
+                 }});
+  all.push_back({"board", "an address http://HOST:PORT, or nothing",
+                 "the daily board, http://HOST:PORT; none: nothing is sent", nullptr,
+                 [](const std::string& v, PlayerSettings& s) { return address(v, s.board); },
+                 [](const PlayerSettings& s) { return s.board; }});
+  all.push_back(
+      {"board_name",
+       "1 to 20 letters, digits, spaces and - _ . (no space at either end or two in a row), or nothing",
+       "the name on the daily board; none: the one kept with the key", nullptr,
+       [](const std::string& v, PlayerSettings& s) { return boardName(v, s.boardName); },
+       [](const PlayerSettings& s) { return s.boardName; }});
   return all;
 }
 

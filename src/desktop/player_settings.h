@@ -13,6 +13,8 @@
 //   key_remote = SPACE
 //   key_escape = ESCAPE
 //   window_size = 1280x720   # WIDTHxHEIGHT, 16 to 16384 each
+//   board =                  # the daily board's address, http://HOST:PORT; none: nothing is sent
+//   board_name =             # the name shown on the board (else the one kept with the key)
 //
 // A bad line is reported with the file and line and leaves its setting at the
 // default; the game starts all the same. Writing changes only the lines of
@@ -31,6 +33,8 @@ namespace velora::desktop {
 struct PlayerSettings {
   PlayerOptions options;
   glm::ivec2 windowSize{1280, 720};
+  std::string board;     // "" for none
+  std::string boardName; // "" for the one kept with the player's key
   bool operator==(const PlayerSettings&) const = default;
 };
 

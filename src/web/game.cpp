@@ -33,15 +33,19 @@ EM_JS(void, setWakeLock, (int awake), {
 
 } // namespace
 
-WebGame::WebGame(Page& page, const SceneLibrary& scenes, const WebOptions& options) : page_(page) {
+WebGame::WebGame(Page& page, const SceneLibrary& scenes, const WebOptions& options)
+    : page_(page), board_(options.board, options.name) {
   client::ClientServices services;
   services.openStore = [](const Diagnostics& report) -> std::unique_ptr<PrefStore> {
     return std::make_unique<PrefStore>(std::make_unique<IndexedDbBackend>(), report);
   };
   services.echo = &ping_;
+  services.board = &board_;
   client::ClientOptions co;
   co.seed = options.seed;
   co.stereo = options.stereo;
+  co.autopilot = options.autopilot;
+  co.daily.date = options.date; // the recordings go to a temporary file, read back
   co.options = loadPlayerOptions();
   co.log = [](const std::string& line) { std::cerr << "log: " << line << "\n"; };
   startClient(scenes, std::move(services), co);

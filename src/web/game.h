@@ -10,6 +10,7 @@
 
 #include "client/front_end.h"
 #include "web/audio.h"
+#include "web/board.h"
 #include "web/listeners.h"
 #include "web/page.h"
 #include "web/ping.h"
@@ -20,6 +21,10 @@ struct WebOptions {
   std::uint32_t seed = 1;
   bool stereo = false; // side by side in every scene
   bool audio = true;
+  bool autopilot = false; // the autopilot steers and opens the start gate
+  std::string date;       // the day the daily run flies, "" for today (UTC)
+  std::string board;      // the daily board's address, "" for none: nothing is sent
+  std::string name;       // the player's name on the board, "" for the one kept with the key
 };
 
 class WebGame final : public client::FrontEnd {
@@ -42,6 +47,7 @@ private:
 
   Page& page_;
   BrowserPing ping_;
+  FetchBoard board_;
   std::unique_ptr<WebAudio> audio_;
   bool synthesised_ = false;
   std::unique_ptr<Listeners> listeners_;

@@ -26,6 +26,7 @@ Json objectJson(Engine& e, const Page& page, ObjectId id) {
   o["position"] = {p.x, p.y, p.z};
   o["euler"] = {a.x, a.y, a.z};
   o["page"] = {(ndc.x + 1.0f) * 0.5f * css.x, (1.0f - ndc.y) * 0.5f * css.y};
+  o["text"] = e.ref(id).text();
   return o;
 }
 

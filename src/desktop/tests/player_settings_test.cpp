@@ -56,6 +56,19 @@ TEST(PlayerSettings, ValuesGoodAndBad) {
          return s;
        }(),
        ""},
+      {"board = http://127.0.0.1:8080/velora\nboard_name = Ace Pilot-2",
+       [] {
+         PlayerSettings s;
+         s.board = "http://127.0.0.1:8080/velora";
+         s.boardName = "Ace Pilot-2";
+         return s;
+       }(),
+       ""},
+      {"board =   # none", d, ""},
+      {"board = ftp://example.org", d, "f.ini:1: board: expected an address http://HOST:PORT, or nothing"},
+      {"board = http://", d, "board: expected an address http://HOST:PORT"},
+      {"board_name = Ace  Pilot", d, "f.ini:1: board_name: expected 1 to 20 letters, digits, spaces"},
+      {"board_name = <script>", d, "board_name: expected 1 to 20 letters"},
       {"window_size = 800X600",
        [] {
          PlayerSettings s;
