@@ -83,7 +83,7 @@ std::optional<Box> pressableAt(const Engine& engine, ObjectId id, const CameraMa
 
 // Every pressable object, in scene order.
 std::vector<Target> pressables(const Engine& engine, glm::ivec2 size) {
-  const CameraMatrices cam = cameraMatrices(engine, size);
+  const CameraMatrices cam = cameraMatrices(engine, render::drawnViewport(engine, size, false));
   std::vector<Target> out;
   for (ObjectId id : engine.world().objects())
     if (const auto box = pressableAt(engine, id, cam, size)) out.push_back({id, *box});
@@ -173,7 +173,8 @@ void FocusNavigator::update(Engine& engine, glm::ivec2 size, float dt) {
     shown_ = false; // another scene
     return;
   }
-  if (const auto box = pressableAt(engine, focus_, cameraMatrices(engine, size), size)) {
+  if (const auto box = pressableAt(
+          engine, focus_, cameraMatrices(engine, render::drawnViewport(engine, size, false)), size)) {
     lastSeen_ = box->centre();
     return;
   }
@@ -201,8 +202,9 @@ void FocusNavigator::draw(render::Renderer& renderer, const Engine& engine, glm:
   const float thick = std::max(2.0f, static_cast<float>(size.y) * 0.005f);
   const glm::vec4 colour(1.0f, 1.0f, 1.0f, 0.75f + 0.25f * std::sin(clock_ * kPulsePerSecond));
   auto frame = [&](glm::ivec2 viewport, glm::ivec2 origin, float eye) {
-    const std::optional<Box> box =
-        screenBox(engine.world(), focus_, cameraMatrices(engine, viewport, eye), glm::vec2(viewport));
+    const std::optional<Box> box = screenBox(
+        engine.world(), focus_, cameraMatrices(engine, render::drawnViewport(engine, viewport, stereo), eye),
+        glm::vec2(viewport));
     if (!box) return;
     const glm::vec2 lo = box->lo + glm::vec2(origin) - thick * 1.5f;
     const glm::vec2 hi = box->hi + glm::vec2(origin) + thick * 1.5f;
@@ -216,8 +218,8 @@ void FocusNavigator::draw(render::Renderer& renderer, const Engine& engine, glm:
     return;
   }
   const int half = size.x / 2;
-  frame({half, size.y}, {0, 0}, -render::kEyeOffset);
-  frame({size.x - half, size.y}, {half, 0}, render::kEyeOffset);
+  frame({half, size.y}, {0, 0}, -kEyeOffset);
+  frame({size.x - half, size.y}, {half, 0}, kEyeOffset);
 }
 
 } // namespace velora::client

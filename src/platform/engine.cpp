@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
+#include "platform/screen.h"
 #include "platform/settings.h"
 #include "state/fields.h"
 
@@ -296,36 +297,13 @@ ObjectId EngineForComponents::mainCamera() const {
   return {};
 }
 
-namespace {
-struct View {
-  Vec3 position{0.0f};
-  Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  float fov = 60.0f;
-};
-View viewOf(const Engine& e) {
-  View v;
-  if (ObjectId cam = e.mainCamera()) {
-    v.position = e.world().position(cam);
-    v.rotation = e.world().rotation(cam);
-    v.fov = e.world().get(cam)->camera->fov;
-  }
-  return v;
-}
-} // namespace
-
 Vec3 EngineForComponents::screenToWorld(const Vec3& p) const {
-  const View v = viewOf(self());
-  const float w = static_cast<float>(std::max(1, input_.screenWidth()));
-  const float h = static_cast<float>(std::max(1, input_.screenHeight()));
-  const float t = std::tan(glm::radians(v.fov) * 0.5f);
-  const Vec3 local((2.0f * p.x / w - 1.0f) * t * (w / h) * p.z, (2.0f * p.y / h - 1.0f) * t * p.z, p.z);
-  return v.position + v.rotation * local;
+  return View(self(), screenViewport(self())).toWorld(glm::vec2(p), p.z);
 }
 
 Ray EngineForComponents::screenRay(const glm::vec2& pixel) const {
-  const View v = viewOf(self());
-  const Vec3 far = screenToWorld(Vec3(pixel, 1.0f));
-  return {v.position, glm::normalize(far - v.position)};
+  const View v(self(), screenViewport(self()));
+  return {v.position(), glm::normalize(v.toWorld(pixel, 1.0f) - v.position())};
 }
 
 // ---------------------------------------------------------------- objects

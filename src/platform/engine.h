@@ -110,6 +110,7 @@ public:
   void setRenderSettings(const RenderSettings& look) { render_ = look; }
 
   Input& input() { return input_; }
+  const Input& input() const { return input_; }
   ObjRef find(const std::string& name);
   ObjRef instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation);
   void destroy(ObjectId id, float afterSeconds = 0.0f);

@@ -65,7 +65,11 @@ struct AudioSource {
 };
 
 struct Camera {
-  float fov = 60.0f;
+  float fov = 60.0f; // vertical, degrees, on a screen at least minAspect wide
+  // The narrowest screen (width over height) the view is made for: on a
+  // narrower one it widens upward and downward instead of showing less
+  // across, so that across it shows what a screen of this shape shows.
+  float minAspect = 4.0f / 3.0f;
 };
 
 struct GameObject {

@@ -137,9 +137,12 @@ ObjectDef SceneLibrary::parseObject(const JsonReader& j, int depth) const {
   }
   if (j.has("camera")) {
     const JsonReader c = j["camera"];
-    c.onlyKeys({"fov"});
+    c.onlyKeys({"fov", "min_aspect"});
     Camera cam;
     c.optional("fov", cam.fov);
+    c.optional("min_aspect", cam.minAspect);
+    if (!(cam.minAspect > 0.0f && cam.minAspect < 100.0f))
+      c["min_aspect"].fail("expected a width over height above 0");
     o.camera = cam;
   }
   if (j.has("components"))

@@ -22,18 +22,6 @@ const glm::vec3 kSkyBottom(0.24f, 0.10f, 0.36f);
 const glm::vec3 kAmbient(0.46f, 0.48f, 0.62f);
 const glm::vec4 kOutline(0.04f, 0.04f, 0.08f, 1.0f);
 constexpr float kNear = 0.1f, kFar = 2000.0f;
-// Screen labels: line height as a share of the screen height at scale 1.
-constexpr float kScreenLabelHeight = 0.06f;
-
-// Where a screen label sits, in screen units: its parents move and scale it,
-// but their rotation (the rolling view that carries the HUD) does not turn it.
-Vec3 screenPosition(const World& world, ObjectId id) {
-  Vec3 p(0.0f);
-  for (const GameObject* o = world.get(id); o; o = world.get(o->transform.parent))
-    p = o->transform.localPosition + o->transform.localScale * p;
-  return p;
-}
-
 // Lighting, the rim and the fog amount are worked out per vertex: on a
 // software renderer the per-pixel work is most of a frame, and the faces are
 // flat. Per pixel are only the procedural texture (a soft checker with fine
@@ -201,23 +189,15 @@ GLuint program(const std::string& vs, const std::string& fs, std::string& error)
 
 } // namespace
 
-CameraMatrices cameraMatrices(const Engine& engine, glm::ivec2 size, float eyeOffset) {
-  CameraMatrices m;
-  Quat rot(1, 0, 0, 0);
-  float fov = 60.0f;
-  if (ObjectId cam = engine.mainCamera()) {
-    m.position = engine.world().position(cam);
-    rot = engine.world().rotation(cam);
-    fov = engine.world().get(cam)->camera->fov;
-  }
-  m.position += rot * Vec3(eyeOffset, 0, 0);
-  glm::mat4 world = glm::mat4_cast(rot);
-  world[3] = glm::vec4(m.position, 1.0f);
-  m.view = glm::inverse(world);
-  const float aspect = static_cast<float>(std::max(1, size.x)) / static_cast<float>(std::max(1, size.y));
-  // Left-handed: view space +z is forward, +x right, +y up.
-  m.projection = glm::perspectiveLH_NO(glm::radians(fov), aspect, kNear, kFar);
-  return m;
+CameraMatrices cameraMatrices(const Engine& engine, const Viewport& viewport, float eyeOffset) {
+  const View view(engine, viewport, eyeOffset);
+  return {view.viewMatrix(), view.projection(kNear, kFar), view.position()};
+}
+
+Viewport drawnViewport(const Engine& engine, glm::ivec2 size, bool eye) {
+  Viewport v{glm::vec2(glm::max(size, glm::ivec2(1))), {}};
+  if (!eye) v.insets = engine.input().safeArea();
+  return v;
 }
 
 struct Renderer::Mesh {
@@ -488,20 +468,21 @@ void Renderer::drawScene(Engine& engine, glm::ivec2 size, bool stereo) {
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   if (!stereo) {
-    drawEye(engine, {0, 0, size.x, size.y}, 0.0f);
+    drawEye(engine, {0, 0, size.x, size.y}, 0.0f, false);
     return;
   }
   const int half = size.x / 2;
-  drawEye(engine, {0, 0, half, size.y}, -kEyeOffset);
-  drawEye(engine, {half, 0, size.x - half, size.y}, kEyeOffset);
+  drawEye(engine, {0, 0, half, size.y}, -kEyeOffset, true);
+  drawEye(engine, {half, 0, size.x - half, size.y}, kEyeOffset, true);
   glViewport(0, 0, size.x, size.y);
 }
 
-void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
+void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset, bool eye) {
   Impl& d = *impl_;
   const World& world = engine.world();
   glViewport(vp.x, vp.y, vp.z, vp.w);
-  const CameraMatrices cam = cameraMatrices(engine, {vp.z, vp.w}, eyeOffset);
+  const Viewport viewport = drawnViewport(engine, {vp.z, vp.w}, eye);
+  const CameraMatrices cam = cameraMatrices(engine, viewport, eyeOffset);
   const glm::mat4 viewProj = cam.projection * cam.view;
   const glm::vec3 forward(glm::inverse(cam.view) * glm::vec4(0, 0, 1, 0));
   const glm::vec3 up(glm::inverse(cam.view) * glm::vec4(0, 1, 0, 0));
@@ -549,13 +530,12 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
     const glm::vec4 color = own ? own->color : glm::vec4(1.0f);
     const std::string& text = o->text->shown(input_);
     if (o->text->screen) {
-      const Vec3 p = screenPosition(world, id);
-      const float h = kScreenLabelHeight * static_cast<float>(vp.w) * world.lossyScale(id).y;
+      const LabelPlace at = screenLabelPlace(world, id, viewport);
       glm::mat4 place(1.0f);
-      place[0][0] = h;
-      place[1][1] = h;
-      place[3] = glm::vec4(p.x * static_cast<float>(vp.z), p.y * static_cast<float>(vp.w), 0, 1);
-      addText(d.screenText, text, place, color, glm::clamp(glm::vec2(p.x, p.y), 0.0f, 1.0f), 1.0f);
+      place[0][0] = at.lineHeight;
+      place[1][1] = at.lineHeight;
+      place[3] = glm::vec4(at.at, 0, 1);
+      addText(d.screenText, text, place, color, at.pivot, 1.0f);
     } else {
       addText(d.worldText, text, world.localToWorld(id), color, glm::vec2(0.5f), 1.0f);
     }

@@ -18,6 +18,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/input.h"
+#include "platform/screen.h"
 #include "render/text.h"
 
 namespace velora {
@@ -31,12 +32,12 @@ struct CameraMatrices {
   glm::vec3 position{0.0f};
 };
 
-// Side by side, each eye sits this far from the camera along its own x.
-inline constexpr float kEyeOffset = 0.032f;
-
-// The main camera's matrices for a viewport of `size` pixels; `eyeOffset`
+// The main camera's matrices for a viewport (platform/screen.h); `eyeOffset`
 // shifts the eye along the camera's own x (stereo).
-CameraMatrices cameraMatrices(const Engine& engine, glm::ivec2 size, float eyeOffset = 0.0f);
+CameraMatrices cameraMatrices(const Engine& engine, const Viewport& viewport, float eyeOffset = 0.0f);
+// The viewport a frame of `size` pixels is drawn in, one eye of it when side
+// by side: the whole screen keeps the engine's safe area, an eye none.
+Viewport drawnViewport(const Engine& engine, glm::ivec2 size, bool eye);
 
 // Whether a frame of this engine is drawn side by side for a headset: as its
 // scene's render settings say, or always when `always`.
@@ -85,7 +86,8 @@ private:
   struct TextVertex;
   struct Impl;
   int meshIndex(const std::string& name);
-  void drawEye(Engine& engine, glm::ivec4 viewport, float eyeOffset);
+  // `eye`: one of two side by side.
+  void drawEye(Engine& engine, glm::ivec4 viewport, float eyeOffset, bool eye);
   // `fogged`: some of it may lie beyond the start of the fog.
   void drawInstances(const Mesh& mesh, const Instance* first, int count, bool fogged);
   void addText(std::vector<TextVertex>& out, const std::string& text, const glm::mat4& place,

@@ -9,12 +9,14 @@
 #include "platform/format.h"
 #include "platform/registry.h"
 #include "sim/files.h"
+#include "sim/layout_report.h"
 #include "state/registry.h"
 
 namespace {
 
 const char* kUsage = "usage: velora-sim FILE...\n"
                      "       velora-sim [--assets-dir DIR] [--summary] [--jobs N] FILE...\n"
+                     "       velora-sim [--assets-dir DIR] --layout WxH SCENE|FILE...\n"
                      "       velora-sim --list-components\n"
                      "       velora-sim --list-fields\n"
                      "       velora-sim --help | --version\n";
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
   // src/platform/assets.h); --summary; --jobs N (or --jobs=N).
   velora::sim::FileRunOptions options;
   bool optionGiven = false;
+  std::optional<glm::ivec2> layout;
   // The value of an option that takes one, "--name VALUE" or "--name=VALUE",
   // taken off the arguments; nothing when the first argument is another.
   auto valueOf = [&args](const std::string& name) -> std::optional<std::string> {
@@ -63,6 +66,13 @@ int main(int argc, char** argv) {
       options.assetsDir = *dir;
       if (options.assetsDir.empty()) {
         std::cerr << "velora-sim: --assets-dir: expected a directory\n" << kUsage;
+        return 2;
+      }
+    } else if (const auto shape = valueOf("--layout")) {
+      optionGiven = true;
+      layout.emplace();
+      if (!velora::parseSize(*shape, layout->x, layout->y)) {
+        std::cerr << "velora-sim: --layout: expected WIDTHxHEIGHT, each 16 to 16384\n" << kUsage;
         return 2;
       }
     } else if (const auto jobs = valueOf("--jobs")) {
@@ -91,7 +101,10 @@ int main(int argc, char** argv) {
                  "(score, distance, coins, level, how each ended, frames per second); the game's\n"
                  "debug log is not echoed.\n"
                  "--jobs N: run N files at once, on threads of this process; the output is what\n"
-                 "one at a time gives, file by file in the order given.\n";
+                 "one at a time gives, file by file in the order given.\n"
+                 "--layout WxH: run each scene for one second (or each scenario file through its\n"
+                 "steps) on a screen of W x H pixels, then print a line for every button and label\n"
+                 "it shows: SCENE OBJECT button|label X0 Y0 X1 Y1, pixels from the top left.\n";
     return flushStdout(0);
   }
   if (args.size() == 1 && args[0] == "--version") {
@@ -122,5 +135,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::erase(args, "--");
+  if (layout)
+    return flushStdout(
+        velora::sim::reportLayout(args, *layout, registry, options.assetsDir, std::cout, std::cerr));
   return flushStdout(velora::sim::runFiles(args, registry, options, std::cout, std::cerr));
 }

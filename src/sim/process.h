@@ -23,6 +23,8 @@ namespace velora::sim {
 struct Viewer {
   AudioOut* sound = nullptr;
   std::function<void(Engine&, float dt)> frameDone;
+  // Once the last step has run.
+  std::function<void(Engine&)> finished;
 };
 
 class Process : public HeadlessServices {

@@ -17,7 +17,8 @@ Json objectJson(Engine& e, const Page& page, ObjectId id) {
   if (!w.get(id)) return o;
   const Vec3 p = w.position(id);
   const Vec3 a = quatToEuler(w.rotation(id));
-  const render::CameraMatrices cam = render::cameraMatrices(e, page.drawable());
+  const render::CameraMatrices cam =
+      render::cameraMatrices(e, render::drawnViewport(e, page.drawable(), false));
   const glm::vec4 clip = cam.projection * cam.view * glm::vec4(p, 1.0f);
   const glm::vec2 ndc = glm::vec2(clip) / clip.w;
   const glm::vec2 css = page.cssSize();

@@ -1,0 +1,52 @@
+#pragma once
+// What a scene shows a player to press and to read, where it is drawn: the
+// buttons (pressable objects: active, an enabled collider, a component that
+// takes presses) by their colliders, and the labels by their text's extent.
+// The layout report (velora-sim --layout) prints it; the focus highlight
+// frames the same boxes.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace velora {
+
+// Pixels from the bottom-left corner.
+struct ScreenRect {
+  glm::vec2 min{0.0f}, max{0.0f};
+  glm::vec2 centre() const { return (min + max) * 0.5f; }
+};
+
+struct OnScreen {
+  enum class Kind { Button, Label };
+  ObjectId id;
+  Kind kind = Kind::Button;
+  ScreenRect rect;
+};
+
+// Whether presses reach the object now.
+bool pressable(const World& world, ObjectId id);
+
+// Where the object's collider is drawn in the view, or nothing when part of it
+// lies behind the camera.
+std::optional<ScreenRect> colliderRect(const World& world, ObjectId id, const View& view);
+
+// Where a label's text is drawn (3D labels through the view), the room of its
+// widest wording; nothing for a 3D label reaching behind the camera.
+std::optional<ScreenRect> labelRect(const World& world, ObjectId id, const View& view,
+                                    const Viewport& viewport);
+
+// Whether the renderer draws the object's label now.
+bool labelShown(const World& world, ObjectId id);
+
+// The viewport a scene is laid out in: the engine's screen, or its left eye
+// when the scene is drawn side by side (seen from that eye).
+Viewport layoutViewport(const Engine& engine);
+
+// Every button and shown label of the scene, in scene order (buttons first
+// where an object is both); a box that reaches behind the camera covers the
+// whole plane, far past the screen's edges.
+std::vector<OnScreen> onScreen(const Engine& engine);
+
+} // namespace velora
