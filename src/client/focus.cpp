@@ -99,6 +99,7 @@ bool FocusNavigator::act(const NavAction& a, Engine& engine, glm::ivec2 size) {
     return false;
   case NavAction::Kind::Confirm:
     if (!a.repeat) confirm(engine, a.by == NavAction::Confirmer::Keyboard ? enter_ : pad_, a.down);
+    remote_.set(enter_ == Route::Remote || pad_ == Route::Remote);
     return true;
   case NavAction::Kind::PointerUsed:
     shown_ = false;
@@ -194,6 +195,7 @@ void FocusNavigator::update(Engine& engine, glm::ivec2 size, float dt) {
 void FocusNavigator::releaseAll(Engine& engine) {
   if (enter_ == Route::Press || pad_ == Route::Press) engine.releasePointer();
   enter_ = pad_ = Route::None;
+  remote_ = {};
 }
 
 void FocusNavigator::draw(render::Renderer& renderer, const Engine& engine, glm::ivec2 size,

@@ -28,8 +28,9 @@ public:
   bool act(const NavAction& action, Engine& engine, glm::ivec2 size);
   // Before each frame: keeps the highlight on something pressable.
   void update(Engine& engine, glm::ivec2 size, float dt);
-  // Enter or controller A held as the remote button.
-  bool remoteHeld() const { return enter_ == Route::Remote || pad_ == Route::Remote; }
+  // Enter or controller A held as the remote button in the coming frame
+  // (FrameButton: a press between two frames counts); once a frame.
+  bool takeRemote() { return remote_.take(); }
   // Focus lost: nothing stays held.
   void releaseAll(Engine& engine);
   void draw(render::Renderer& renderer, const Engine& engine, glm::ivec2 size, bool stereo) const;
@@ -46,6 +47,7 @@ private:
   bool shown_ = false;
   glm::vec2 lastSeen_{0.0f}; // where the highlighted object was on the screen
   Route enter_ = Route::None, pad_ = Route::None;
+  FrameButton remote_;
   float clock_ = 0.0f; // for the highlight's pulse
 };
 

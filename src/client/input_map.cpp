@@ -93,11 +93,11 @@ glm::vec2 InputMap::toPixels(glm::vec2 p) const {
 }
 
 void InputMap::releaseAll() {
-  keys_.fill(false);
-  pad_.fill(false);
-  spaceRemote_ = padEscape_ = false;
-  button0_ = rightHeld_ = button0Down_ = false;
-  pointerFinger_.reset();
+  keys_.fill({});
+  pad_.fill({});
+  spaceRemote_ = padEscape_ = button0_ = {};
+  rightHeld_ = false;
+  held_.clear();
   tilt_.keyA = tilt_.keyD = false;
   fingers_.liftAll();
 }
@@ -136,8 +136,8 @@ void InputMap::handle(const InputEvent& event) {
 
 void InputMap::key(const KeyEvent& e) {
   if (e.down) inUse_ = InputKind::KeyboardMouse;
-  if (const std::optional<Key> k = keyOf(e.key)) keys_[index(*k)] = e.down;
-  if (e.key == KeyCode::Space) spaceRemote_ = e.down;
+  if (const std::optional<Key> k = keyOf(e.key)) keys_[index(*k)].set(e.down);
+  if (e.key == KeyCode::Space) spaceRemote_.set(e.down);
   if (e.key == KeyCode::A) tilt_.keyA = e.down;
   if (e.key == KeyCode::D) tilt_.keyD = e.down;
 }
@@ -149,15 +149,14 @@ void InputMap::mouseMove(const MouseMoveEvent& e) {
     yaw_ += e.motion.x * kAttitudePerPixel;
     pitch_ = std::clamp(pitch_ + e.motion.y * kAttitudePerPixel, -89.0f, 89.0f);
   }
-  if (options_.touchFromMouse && button0_) fingers_.move(kMouseFinger, pointer_);
+  if (options_.touchFromMouse && button0_.held()) fingers_.move(kMouseFinger, pointer_);
 }
 
 void InputMap::mouseButton(const MouseButtonEvent& e) {
   if (e.down) inUse_ = InputKind::KeyboardMouse;
   pointer_ = toPixels(e.position);
   if (e.button == MouseButton::Left) {
-    button0_ = e.down;
-    button0Down_ = button0Down_ || e.down;
+    button0_.set(e.down);
     if (options_.touchFromMouse) {
       if (e.down)
         fingers_.down(kMouseFinger, pointer_);
@@ -168,31 +167,32 @@ void InputMap::mouseButton(const MouseButtonEvent& e) {
   if (e.button == MouseButton::Right) rightHeld_ = e.down;
 }
 
+// Every finger holds the pointer: it is where the finger down longest is, and
+// when that one lifts the next takes over, so two thumbs steer by the
+// screen's halves however they come and go.
 void InputMap::finger(const FingerEvent& e) {
   const glm::vec2 p = toPixels(e.position);
+  auto it = std::find_if(held_.begin(), held_.end(), [&](const HeldFinger& f) { return f.id == e.finger; });
   if (e.phase == FingerPhase::Down) {
     inUse_ = InputKind::Touch;
     fingers_.down(e.finger, p);
-    if (!pointerFinger_) {
-      pointerFinger_ = e.finger;
-      button0_ = button0Down_ = true;
-      pointer_ = p;
-    }
-    return;
+    if (it == held_.end()) it = held_.insert(held_.end(), {e.finger, p});
+    it->position = p;
+  } else {
+    const bool known = e.phase == FingerPhase::Move ? fingers_.move(e.finger, p) : fingers_.up(e.finger, p);
+    if (!known || it == held_.end()) return;
+    it->position = p;
+    if (held_.size() == 1) pointer_ = p; // where the last finger lifts
+    if (e.phase == FingerPhase::Up) held_.erase(it);
   }
-  const bool known = e.phase == FingerPhase::Move ? fingers_.move(e.finger, p) : fingers_.up(e.finger, p);
-  if (!known || pointerFinger_ != e.finger) return;
-  pointer_ = p;
-  if (e.phase == FingerPhase::Up) {
-    pointerFinger_.reset();
-    button0_ = false;
-  }
+  if (e.phase != FingerPhase::Move) button0_.set(!held_.empty());
+  if (!held_.empty()) pointer_ = held_.front().position;
 }
 
 void InputMap::padButton(const PadButtonEvent& e) {
   if (e.down) inUse_ = InputKind::Controller;
-  if (e.button == PadButton::B || e.button == PadButton::Start) padEscape_ = e.down;
-  if (const std::optional<Key> k = dpadOf(e.button)) pad_[index(*k)] = e.down;
+  if (e.button == PadButton::B || e.button == PadButton::Start) padEscape_.set(e.down);
+  if (const std::optional<Key> k = dpadOf(e.button)) pad_[index(*k)].set(e.down);
 }
 
 void InputMap::padAxis(const PadAxisEvent& e) {
@@ -202,14 +202,15 @@ void InputMap::padAxis(const PadAxisEvent& e) {
 }
 
 void InputMap::update(InputState& out, float dt) {
-  for (int k = 0; k < kKeys; ++k)
-    out.keys[static_cast<std::size_t>(k)] =
-        keys_[static_cast<std::size_t>(k)] || pad_[static_cast<std::size_t>(k)];
-  out.keys[index(Key::Escape)] = out.keys[index(Key::Escape)] || padEscape_;
-  out.remote = spaceRemote_;
+  for (std::size_t k = 0; k < kKeys; ++k) {
+    const bool key = keys_[k].take(), pad = pad_[k].take(); // both taken: each starts its next count
+    out.keys[k] = key || pad;
+  }
+  const bool padEscape = padEscape_.take();
+  out.keys[index(Key::Escape)] = out.keys[index(Key::Escape)] || padEscape;
+  out.remote = spaceRemote_.take();
   out.pointer = pointer_;
-  out.pointerHeld = button0_ || button0Down_;
-  button0Down_ = false;
+  out.pointerHeld = button0_.take();
   out.mouseX = mouseDx_ * kMouseAxisPerPixel;
   mouseDx_ = 0.0f;
   out.screen = drawable_;

@@ -6,19 +6,22 @@
 //   mouse      pointer and button 0; its motion gives the "Mouse X" axis;
 //              dragging with the right button turns the emulated headset (the
 //              head's view; the gyroscope reports the attitude that shows it)
-//   touch      touches with their phases; the first finger is also the pointer
-//              and button 0, so a tap presses a 3D button (with touchFromMouse,
+//   touch      touches with their phases; the fingers are also the pointer
+//              and button 0, held while any is down and where the one down
+//              longest is, so a tap presses a 3D button (with touchFromMouse,
 //              the left button is one finger more)
 //   sensors    the accelerometer and the gyroscope once they report, else the
 //              emulated ones
 //   controller the D-pad is the arrow keys, B and Start are Escape, the left
 //              stick tilts the accelerometer
 // Enter and controller A go to the focus navigator (navigationOf): a press on
-// the highlighted button, or the remote button. A press of button 0 shorter
-// than a frame is still held for one frame, so that it presses.
+// the highlighted button, or the remote button. A key, a controller's button
+// or button 0 pressed and let go between two frames is still held in the
+// next one, so that it presses.
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "client/events.h"
 #include "platform/fingers.h"
@@ -29,6 +32,26 @@ namespace velora::client {
 
 // A stick's axis reads as centred up to here.
 inline constexpr float kStickDeadZone = 0.15f;
+
+// A key or button as the frames see it: held in a frame when it is down, or
+// when it went down since the last frame however soon it came up.
+class FrameButton {
+public:
+  void set(bool down) {
+    held_ = down;
+    pressed_ = pressed_ || down;
+  }
+  // Whether the coming frame sees it held; it starts the next frame's count.
+  bool take() {
+    const bool held = held_ || pressed_;
+    pressed_ = false;
+    return held;
+  }
+  bool held() const { return held_; }
+
+private:
+  bool held_ = false, pressed_ = false;
+};
 
 struct InputOptions {
   bool touchFromMouse = false;
@@ -74,17 +97,21 @@ private:
   void padButton(const PadButtonEvent& e);
   void padAxis(const PadAxisEvent& e);
 
-  static constexpr int kKeys = static_cast<int>(Key::Count);
+  static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
   InputOptions options_;
   InputKind inUse_ = InputKind::KeyboardMouse;
   glm::vec2 window_{800.0f, 480.0f};
   glm::ivec2 drawable_{800, 480};
-  std::array<bool, kKeys> keys_{}, pad_{};
-  bool spaceRemote_ = false, padEscape_ = false;
+  std::array<FrameButton, kKeys> keys_{}, pad_{};
+  FrameButton spaceRemote_, padEscape_;
   glm::vec2 pointer_{0.0f};
-  bool button0_ = false, rightHeld_ = false;
-  bool button0Down_ = false; // went down since the last frame
-  std::optional<std::int64_t> pointerFinger_;
+  FrameButton button0_;
+  bool rightHeld_ = false;
+  struct HeldFinger {
+    std::int64_t id;
+    glm::vec2 position;
+  };
+  std::vector<HeldFinger> held_; // in the order they went down
   float mouseDx_ = 0.0f;
   Fingers fingers_;
   Tilt tilt_;

@@ -39,7 +39,7 @@ View::View(const Vec3& position, const Quat& rotation, const Camera& camera, con
     : position_(position), rotation_(rotation), viewport_(viewport) {
   const glm::vec2 safe = viewport.safeSize();
   aspect_ = safe.x / safe.y;
-  tanUp_ = std::tan(glm::radians(camera.fov) * 0.5f) * std::max(1.0f, camera.minAspect / aspect_);
+  tanUp_ = camera.halfViewTangent(aspect_);
 }
 
 // Written so that a screen with no insets gives, bit for bit, the world
@@ -80,8 +80,8 @@ LabelPlace screenLabelPlace(const World& world, ObjectId id, const Viewport& vie
   // Its parents move and scale it, but their rotation (the rolling view that
   // carries the HUD) does not turn it.
   Vec3 p(0.0f);
-  for (const GameObject* o = world.get(id); o; o = world.get(o->transform.parent))
-    p = o->transform.localPosition + o->transform.localScale * p;
+  for (const GameObject* o = world.get(id); o; o = world.get(o->transform.parent()))
+    p = o->transform.localPosition() + o->transform.localScale() * p;
   const glm::vec2 safe = viewport.safeSize(), min = viewport.safeMin();
   const float band = std::min(safe.x, safe.y);
   float y = min.y + 0.5f * safe.y;

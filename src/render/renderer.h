@@ -3,9 +3,12 @@
 // mesh, colour and scrolling procedural texture, lit by one light, fogged into
 // the navy-to-violet sky over the distances of the engine's RenderSettings;
 // repeated meshes are drawn instanced, transparent objects blended after the
-// opaque ones, back to front. Then 3D and screen text labels, then a 2D overlay
-// (the ad simulator) in pixels. It knows no game rule: what it draws comes from
-// the engine's parts and settings only.
+// opaque ones, back to front, then the 3D labels. Objects marked `front` (and
+// their children: the HUD, the panels) are drawn the same way after that, in
+// front of everything else. Then the screen labels (placed and sized as
+// platform/screen.h says), then a 2D overlay
+// (the ad simulator) in pixels. It knows no game rule: what it draws comes
+// from the engine's parts and settings only.
 //
 // Camera: the engine's main camera looks along its own +z with own +x to the
 // right and own +y up, the same mapping as Engine::screenRay, so what is drawn
@@ -88,6 +91,8 @@ private:
   int meshIndex(const std::string& name);
   // `eye`: one of two side by side.
   void drawEye(Engine& engine, glm::ivec4 viewport, float eyeOffset, bool eye);
+  // Layer 0 the course (with the sky), 1 the front layer.
+  void drawLayer(int layer, const glm::mat4& viewProj, float fogStart, bool sky);
   // `fogged`: some of it may lie beyond the start of the fog.
   void drawInstances(const Mesh& mesh, const Instance* first, int count, bool fogged);
   void addText(std::vector<TextVertex>& out, const std::string& text, const glm::mat4& place,

@@ -154,6 +154,7 @@ struct Scenario::Play {
     random.script(std::deque<double>(s.random_.begin(), s.random_.end()));
     input.screen = s.screen_;
     proc.show(viewer);
+    if (viewer.log) proc.log.setSink(viewer.log);
     // The log, the plays and the ad calls grow with every frame or reload;
     // they are kept only when a step reads them.
     proc.log.keepLines(s.reads_.log);

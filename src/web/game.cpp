@@ -1,5 +1,7 @@
 #include "web/game.h"
 
+#include <iostream>
+
 #include <emscripten/emscripten.h>
 
 #include "sound/synth.h"
@@ -40,6 +42,7 @@ WebGame::WebGame(Page& page, const SceneLibrary& scenes, const WebOptions& optio
   client::ClientOptions co;
   co.seed = options.seed;
   co.stereo = options.stereo;
+  co.log = [](const std::string& line) { std::cerr << "log: " << line << "\n"; };
   startClient(scenes, std::move(services), co);
   if (options.audio) audio_ = std::make_unique<WebAudio>(mixer());
   listeners_ = std::make_unique<Listeners>(client());

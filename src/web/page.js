@@ -64,14 +64,20 @@
     };
   }
 
+  // Full screen on every tap or key while the page is not (the player may
+  // have left it), but for Escape, the key that leaves it; the sensors'
+  // permission once.
   var asked = false;
-  function gesture() {
+  function gesture(e) {
     if (Module.veloraResumeAudio) Module.veloraResumeAudio();
+    var page = document.documentElement;
+    var full = document.fullscreenElement || document.webkitFullscreenElement;
+    if (!full && !(e.type === "keydown" && e.code === "Escape")) {
+      if (page.requestFullscreen) page.requestFullscreen({ navigationUI: "hide" }).catch(function () {});
+      else if (page.webkitRequestFullscreen) page.webkitRequestFullscreen();
+    }
     if (asked) return;
     asked = true;
-    var page = document.documentElement;
-    if (page.requestFullscreen) page.requestFullscreen({ navigationUI: "hide" }).catch(function () {});
-    else if (page.webkitRequestFullscreen) page.webkitRequestFullscreen();
     [window.DeviceMotionEvent, window.DeviceOrientationEvent].forEach(function (E) {
       if (E && typeof E.requestPermission === "function") E.requestPermission().catch(function () {});
     });

@@ -1,45 +1,22 @@
 // The browser game in Debian's chromium, headless, from a server on 127.0.0.1:
 // it loads and draws the course at the screen's size and pixel ratio, takes
 // taps, keys, a game controller and the motion sensors, pauses when the page is
-// hidden, and keeps a purchase across a reload. Screenshots go to
-// build-web/test-shots/. The figures (first frame, frame rate, download) are
-// printed, not held to a time.
+// hidden, and keeps a purchase across a reload. The figures (first frame,
+// frame rate, download) are printed, not held to a time.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { mkdirSync, readFileSync, statSync } from "node:fs";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
+import { readFileSync, statSync } from "node:fs";
+import { join } from "node:path";
 import { gzipSync } from "node:zlib";
-import { chromium } from "playwright-core";
 import { decodePng } from "./png.mjs";
-import { serve } from "./serve.mjs";
+import { assertCourseShows, click, frames, goto, launch, open as openIn, pageDir, pref, probe, serveAt, shots, store }
+  from "./driver.mjs";
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
-const pageDir = process.env.VELORA_PAGE ?? join(root, "build-web/velora");
-const shots = join(root, "build-web/test-shots");
 let server, browser, base;
 
-// The chromium on PATH (or $CHROMIUM); never a browser of the test tool's own.
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ["chromium", "chromium-browser"]) {
-    try {
-      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
-    } catch {}
-  }
-  throw new Error("no chromium on PATH (scripts/install-deps.sh --web installs Debian's)");
-}
-
 before(async () => {
-  mkdirSync(shots, { recursive: true });
-  server = await serve(pageDir);
-  base = `http://127.0.0.1:${server.address().port}/`;
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    args: ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-quic",
-      "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"],
-  });
+  ({ server, base } = await serveAt());
+  browser = await launch();
 });
 
 after(async () => {
@@ -47,43 +24,7 @@ after(async () => {
   server?.close();
 });
 
-async function open(query, options = {}) {
-  const context = await browser.newContext({ viewport: { width: 960, height: 540 }, ...options });
-  const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  page.errors = errors;
-  await goto(page, query);
-  return page;
-}
-
-async function goto(page, query) {
-  await page.goto(base + query);
-  await page.waitForFunction(() => window.veloraFirstFrameAt !== undefined, null, { timeout: 0 });
-}
-
-const probe = (page, what = "") =>
-  page.evaluate((w) => JSON.parse(Module.ccall("velora_probe", "string", ["string"], [w])), what);
-const pref = (page, key) => page.evaluate((k) => Module.ccall("velora_pref", "number", ["string"], [k]), key);
-
-// Waits until the game has run `n` more frames.
-async function frames(page, n) {
-  const from = (await probe(page)).frames;
-  await page.waitForFunction(
-    ([from, n]) => JSON.parse(Module.ccall("velora_probe", "string", ["string"], [""])).frames >= from + n,
-    [from, n], { timeout: 0, polling: 16 });
-}
-
-// Presses an object's 3D button with the mouse, held for a few frames.
-async function click(page, name) {
-  const { object } = await probe(page, name);
-  assert.ok(object.exists && object.active, `${name} is there to press`);
-  await page.mouse.move(object.page[0], object.page[1]);
-  await page.mouse.down();
-  await frames(page, 3);
-  await page.mouse.up();
-  await frames(page, 3);
-}
+const open = (query, options) => openIn(browser, base, query, options);
 
 // A vector of the x-y plane turned by `degrees` counter-clockwise.
 function turn([x, y], degrees) {
@@ -95,25 +36,6 @@ function turn([x, y], degrees) {
 function multiply([ax, ay, az, aw], [bx, by, bz, bw]) {
   return [aw * bx + ax * bw + ay * bz - az * by, aw * by - ax * bz + ay * bw + az * bx,
     aw * bz + ax * by - ay * bx + az * bw, aw * bw - ax * bx - ay * by - az * bz];
-}
-
-// What the screenshot shows: the share of its bottom third that is not the
-// sky's colour (the floor of the course), and how many colours it has.
-function look(png) {
-  const { width, height, rgba } = decodePng(png);
-  const sky = [61, 26, 92];
-  let ground = 0;
-  const colours = new Set();
-  for (let y = 0; y < height; ++y)
-    for (let x = 0; x < width; ++x) {
-      const i = (y * width + x) * 4;
-      colours.add((rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2]);
-      if (y >= (2 * height) / 3) {
-        const d = Math.abs(rgba[i] - sky[0]) + Math.abs(rgba[i + 1] - sky[1]) + Math.abs(rgba[i + 2] - sky[2]);
-        if (d > 60) ++ground;
-      }
-    }
-  return { ground: ground / (width * Math.ceil(height / 3)), colours: colours.size };
 }
 
 test("the play scene draws the course; first frame and frame rate", async () => {
@@ -128,11 +50,8 @@ test("the play scene draws the course; first frame and frame rate", async () => 
   const fps = (now.frames - f0) / (((await page.evaluate(() => performance.now())) - t0) / 1000);
   console.log(`figure: first frame ${first.toFixed(0)} ms after navigation; ${fps.toFixed(1)} frames a second ` +
     `in the play scene on a 960x540 page (SwiftShader), drawing ${now.screen.join("x")} (render scale ${now.render_scale.toFixed(2)})`);
-  const shot = await page.screenshot({ path: join(shots, "game.png") });
-  const seen = look(shot);
   assert.equal((await probe(page)).scene, "Game");
-  assert.ok(seen.ground > 0.5, `the course's floor fills the bottom of the screen (${seen.ground})`);
-  assert.ok(seen.colours > 200, `a lit, textured scene, not a flat fill (${seen.colours} colours)`);
+  await assertCourseShows(page, "game.png");
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
@@ -240,6 +159,7 @@ test("keyboard and game controller: Space and pad A play from the menu", async (
       }];
     });
     const page = await context.newPage();
+    page.base = base;
     await goto(page, "?scene=menu&mute=1");
     await frames(page, 5);
     assert.equal((await probe(page)).scene, "menu");
@@ -270,6 +190,7 @@ test("arrows and the D-pad move the highlight over the buttons; Enter and pad A 
       }];
     });
     const page = await context.newPage();
+    page.base = base;
     await goto(page, "?scene=menu&mute=1");
     await frames(page, 5);
     // Down twice: the first shows the highlight on PLAY, the second moves it to HANGAR.
@@ -313,12 +234,7 @@ test("the page hidden is the application pause: a run pauses", async () => {
 test("a purchase in the hangar survives a reload", async () => {
   const page = await open("?scene=hangar&mute=1");
   // A wallet, as an earlier session of the game would have stored it.
-  await page.evaluate(() => new Promise((done, fail) => {
-    const tx = Module.veloraDb.transaction("prefs", "readwrite");
-    tx.objectStore("prefs").put(20000, "coinsA");
-    tx.oncomplete = done;
-    tx.onerror = () => fail(tx.error);
-  }));
+  await store(page, { coinsA: 20000 });
   await goto(page, "?scene=hangar&mute=1");
   await frames(page, 3);
   assert.equal(await pref(page, "coinsA"), 20000);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "components.h"
@@ -45,17 +46,26 @@ TEST(Mixer, VolumeScalesAndTwoEmittersAdd) {
   EXPECT_FLOAT_EQ(out[0], 0.125f);
 }
 
-TEST(Mixer, PauseIsSilentAndKeepsThePlace) {
-  Mixer m(bank());
-  m.play(a, "a", "sound/loop", true);
-  EXPECT_FLOAT_EQ(mix(m, 1)[0], 0.1f);
-  m.setMaster(1.0f, true);
-  for (float v : mix(m, 50)) EXPECT_EQ(v, 0.0f);
-  m.setMaster(1.0f, false);
-  const auto out = mix(m, 3);
-  EXPECT_FLOAT_EQ(out[0], 0.2f);
-  EXPECT_FLOAT_EQ(out[2], 0.3f);
-  EXPECT_FLOAT_EQ(out[4], 0.1f); // the loop wraps
+// The game's own pause, and the application away under a full-screen ad.
+TEST(Mixer, PauseAndAwayAreSilentAndKeepThePlace) {
+  for (const bool away : {false, true}) {
+    Mixer m(bank());
+    m.play(a, "a", "sound/loop", true);
+    EXPECT_FLOAT_EQ(mix(m, 1)[0], 0.1f);
+    if (away)
+      m.setAway(true);
+    else
+      m.setMaster(1.0f, true);
+    for (float v : mix(m, 50)) EXPECT_EQ(v, 0.0f);
+    if (away)
+      m.setAway(false);
+    else
+      m.setMaster(1.0f, false);
+    const auto out = mix(m, 3);
+    EXPECT_FLOAT_EQ(out[0], 0.2f);
+    EXPECT_FLOAT_EQ(out[2], 0.3f);
+    EXPECT_FLOAT_EQ(out[4], 0.1f); // the loop wraps
+  }
 }
 
 TEST(Mixer, ClipsEndUnknownOnesAreSilentAndPlaysWaitForTheBank) {

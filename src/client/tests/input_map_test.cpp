@@ -1,6 +1,10 @@
 // The input map on its own: the emulated and the real sensors, the left
-// button as a finger, and letting go of everything.
+// button as a finger, every finger holding the pointer, presses shorter than
+// a frame, and letting go of everything.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 #include "client/input_map.h"
 #include "web/html5_input.h"
@@ -64,6 +68,75 @@ TEST(InputMap, LettingGoOfEverythingLeavesNothingHeld) {
   // The finger that was the pointer is gone: the next one is.
   map.handle(FingerEvent{2, FingerPhase::Down, {7, 7}});
   EXPECT_TRUE(frame(map).pointerHeld);
+}
+
+// Two thumbs on the two halves: the pointer is held while any finger is
+// down, where the one down longest is.
+TEST(InputMap, EveryFingerHoldsThePointerTheOneDownLongestLeads) {
+  InputMap map;
+  map.setSizes({100, 100}, {100, 100});
+  auto pointer = [&] {
+    const InputState s = frame(map);
+    return std::make_pair(s.pointerHeld, s.pointer.x);
+  };
+  map.handle(FingerEvent{7, FingerPhase::Down, {80, 50}});
+  map.handle(FingerEvent{3, FingerPhase::Down, {20, 50}});
+  EXPECT_EQ(pointer(), std::make_pair(true, 80.0f)) << "the first finger leads";
+  map.handle(FingerEvent{3, FingerPhase::Move, {25, 50}});
+  EXPECT_EQ(pointer(), std::make_pair(true, 80.0f)) << "another finger moving does not move the pointer";
+  map.handle(FingerEvent{7, FingerPhase::Up, {80, 50}});
+  EXPECT_EQ(pointer(), std::make_pair(true, 25.0f)) << "the first lifts: the second holds the pointer";
+  map.handle(FingerEvent{9, FingerPhase::Down, {60, 50}});
+  map.handle(FingerEvent{3, FingerPhase::Up, {30, 50}});
+  EXPECT_EQ(pointer(), std::make_pair(true, 60.0f)) << "then the next one down";
+  map.handle(FingerEvent{9, FingerPhase::Up, {65, 50}});
+  EXPECT_EQ(pointer(), std::make_pair(false, 65.0f)) << "let go where the last one lifts";
+  // A finger that went down and up between two frames presses for one.
+  map.handle(FingerEvent{4, FingerPhase::Down, {10, 50}});
+  map.handle(FingerEvent{4, FingerPhase::Up, {10, 50}});
+  EXPECT_EQ(pointer(), std::make_pair(true, 10.0f));
+  EXPECT_FALSE(pointer().first);
+}
+
+// Keys and buttons pressed and let go between two frames are held in the
+// next one and not after, however they come.
+TEST(InputMap, APressShorterThanAFrameIsHeldForOne) {
+  const auto escape = [](const InputState& s) { return s.keys[static_cast<std::size_t>(Key::Escape)]; };
+  const auto left = [](const InputState& s) { return s.keys[static_cast<std::size_t>(Key::LeftArrow)]; };
+  const auto remote = [](const InputState& s) { return s.remote; };
+  const auto pointer = [](const InputState& s) { return s.pointerHeld; };
+  const struct {
+    const char* what;
+    InputEvent down, up;
+    std::function<bool(const InputState&)> seen;
+  } cases[] = {
+      {"Escape", KeyEvent{KeyCode::Escape, true}, KeyEvent{KeyCode::Escape, false}, escape},
+      {"Left Arrow", KeyEvent{KeyCode::Left, true}, KeyEvent{KeyCode::Left, false}, left},
+      {"Space", KeyEvent{KeyCode::Space, true}, KeyEvent{KeyCode::Space, false}, remote},
+      {"pad B", PadButtonEvent{PadButton::B, true}, PadButtonEvent{PadButton::B, false}, escape},
+      {"D-pad left", PadButtonEvent{PadButton::Left, true}, PadButtonEvent{PadButton::Left, false}, left},
+      {"mouse button", MouseButtonEvent{MouseButton::Left, true, {}},
+       MouseButtonEvent{MouseButton::Left, false, {}}, pointer},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    InputMap map;
+    map.handle(c.down);
+    map.handle(c.up);
+    EXPECT_TRUE(c.seen(frame(map)));
+    EXPECT_FALSE(c.seen(frame(map)));
+    // Held across frames it stays held, and goes the frame after it is let go.
+    map.handle(c.down);
+    EXPECT_TRUE(c.seen(frame(map)));
+    EXPECT_TRUE(c.seen(frame(map)));
+    map.handle(c.up);
+    EXPECT_FALSE(c.seen(frame(map)));
+    // Let go of everything (focus lost), a press between the frames is forgotten too.
+    map.handle(c.down);
+    map.handle(c.up);
+    map.releaseAll();
+    EXPECT_FALSE(c.seen(frame(map)));
+  }
 }
 
 // Several controllers at once, as the page looks at them: a button held on

@@ -123,10 +123,11 @@ struct Row {
   Page page;
   std::function<void(const InputState&)> expect;
   InputKind inUse = InputKind::KeyboardMouse;
+  std::function<void(const InputState&)> expectNext = [](const InputState&) {}; // of the frame after
 };
 
 struct Fed {
-  InputState state;
+  InputState state, next; // the frame the events come before, and the one after
   std::vector<std::optional<NavAction>> navigation;
   InputKind inUse;
 };
@@ -140,6 +141,7 @@ Fed feed(const std::vector<InputEvent>& events) {
     map.handle(e);
   }
   map.update(out.state, 1.0f / 60.0f);
+  map.update(out.next, 1.0f / 60.0f);
   out.inUse = map.inUse();
   return out;
 }
@@ -171,6 +173,8 @@ TEST(Translation, BothFrontEndsGiveTheSameInput) {
       {"an arrow let go",
        {key(SDL_SCANCODE_UP, true), key(SDL_SCANCODE_UP, false)},
        Page().key("ArrowUp", true).key("ArrowUp", false),
+       [](const InputState& s) { EXPECT_TRUE(held(s, Key::UpArrow)); }, // it went down in this frame
+       InputKind::KeyboardMouse,
        [](const InputState& s) { EXPECT_FALSE(held(s, Key::UpArrow)); }},
       {"Escape",
        {key(SDL_SCANCODE_ESCAPE, true)},
@@ -230,7 +234,8 @@ TEST(Translation, BothFrontEndsGiveTheSameInput) {
          EXPECT_EQ(s.pointer, glm::vec2(340, 360));
          EXPECT_TRUE(s.pointerHeld); // it went down in this frame
        },
-       InputKind::Touch},
+       InputKind::Touch,
+       [](const InputState& s) { EXPECT_FALSE(s.pointerHeld); }},
       {"the D-pad is the arrows",
        {pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true)},
        Page().pad(padHolding({15})),
@@ -278,6 +283,7 @@ TEST(Translation, BothFrontEndsGiveTheSameInput) {
       if (auto event = desktop::translate(e, kWindow)) desktop.push_back(*event);
     const Fed a = feed(desktop), b = feed(row.page.events);
     expectSame(a.state, b.state);
+    expectSame(a.next, b.next);
     ASSERT_EQ(a.navigation.size(), b.navigation.size());
     for (std::size_t i = 0; i < a.navigation.size(); ++i) {
       ASSERT_EQ(a.navigation[i].has_value(), b.navigation[i].has_value());
@@ -290,6 +296,7 @@ TEST(Translation, BothFrontEndsGiveTheSameInput) {
     EXPECT_EQ(a.inUse, row.inUse);
     EXPECT_EQ(b.inUse, row.inUse);
     row.expect(a.state);
+    row.expectNext(a.next);
   }
 }
 

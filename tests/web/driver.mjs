@@ -1,0 +1,126 @@
+// What every browser test of the page shares: Debian's chromium, headless,
+// and a server on 127.0.0.1 for the page's folder (or a copy of it that a
+// test changes); opening the page and asking the running game what it shows
+// (Module.ccall("velora_probe", ...)); waiting for frames; pressing buttons;
+// judging a screenshot. Screenshots go to build-web/test-shots/.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdirSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+import { decodePng } from "./png.mjs";
+import { serve } from "./serve.mjs";
+
+export const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+export const pageDir = process.env.VELORA_PAGE ?? join(root, "build-web/velora");
+export const shots = join(root, "build-web/test-shots");
+
+// The chromium on PATH (or $CHROMIUM); never a browser of the test tool's own.
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ["chromium", "chromium-browser"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
+    } catch {}
+  }
+  throw new Error("no chromium on PATH (scripts/install-deps.sh --web installs Debian's)");
+}
+
+export async function launch(extraArgs = []) {
+  mkdirSync(shots, { recursive: true });
+  return chromium.launch({
+    executablePath: findChromium(),
+    args: ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-quic",
+      "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync",
+      ...extraArgs],
+  });
+}
+
+// A server for `dir` and its address.
+export async function serveAt(dir = pageDir) {
+  const server = await serve(dir);
+  return { server, base: `http://127.0.0.1:${server.address().port}/` };
+}
+
+// A new context's page, at `base + query`, once the game's first frame is on
+// screen. page.errors collects the page's uncaught errors.
+export async function open(browser, base, query, options = {}) {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 }, ...options });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  page.errors = errors;
+  page.base = base;
+  await goto(page, query);
+  return page;
+}
+
+export async function goto(page, query) {
+  await page.goto(page.base + query);
+  await firstFrame(page);
+}
+
+export const firstFrame = (page) =>
+  page.waitForFunction(() => window.veloraFirstFrameAt !== undefined, null, { timeout: 0 });
+
+export const probe = (page, what = "") =>
+  page.evaluate((w) => JSON.parse(Module.ccall("velora_probe", "string", ["string"], [w])), what);
+export const pref = (page, key) =>
+  page.evaluate((k) => Module.ccall("velora_pref", "number", ["string"], [k]), key);
+
+// Waits until the game has run `n` more frames.
+export async function frames(page, n) {
+  const from = (await probe(page)).frames;
+  await page.waitForFunction(
+    ([from, n]) => JSON.parse(Module.ccall("velora_probe", "string", ["string"], [""])).frames >= from + n,
+    [from, n], { timeout: 0, polling: 16 });
+}
+
+// Presses an object's 3D button with the mouse, held for a few frames.
+export async function click(page, name) {
+  const { object } = await probe(page, name);
+  assert.ok(object.exists && object.active, `${name} is there to press`);
+  await page.mouse.move(object.page[0], object.page[1]);
+  await page.mouse.down();
+  await frames(page, 3);
+  await page.mouse.up();
+  await frames(page, 3);
+}
+
+// Puts preference records into the page's IndexedDB store, as an earlier
+// session of the game would have left them; they count from the next load.
+export const store = (page, records) =>
+  page.evaluate((records) => new Promise((done, fail) => {
+    const tx = Module.veloraDb.transaction("prefs", "readwrite");
+    for (const [key, value] of Object.entries(records)) tx.objectStore("prefs").put(value, key);
+    tx.oncomplete = done;
+    tx.onerror = () => fail(tx.error);
+  }), records);
+
+// What the screenshot shows: the share of its bottom third that is not the
+// sky's colour (the floor of the course), and how many colours it has.
+export function look(png) {
+  const { width, height, rgba } = decodePng(png);
+  const sky = [61, 26, 92];
+  let ground = 0;
+  const colours = new Set();
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) {
+      const i = (y * width + x) * 4;
+      colours.add((rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2]);
+      if (y >= (2 * height) / 3) {
+        const d = Math.abs(rgba[i] - sky[0]) + Math.abs(rgba[i + 1] - sky[1]) + Math.abs(rgba[i + 2] - sky[2]);
+        if (d > 60) ++ground;
+      }
+    }
+  return { ground: ground / (width * Math.ceil(height / 3)), colours: colours.size };
+}
+
+// The course drawn whole: its floor fills the bottom of the screen, lit and
+// textured rather than a flat fill.
+export async function assertCourseShows(page, shot) {
+  const seen = look(await page.screenshot({ path: join(shots, shot) }));
+  assert.ok(seen.ground > 0.5, `the course's floor fills the bottom of the screen (${seen.ground}) in ${shot}`);
+  assert.ok(seen.colours > 200, `a lit, textured scene, not a flat fill (${seen.colours} colours) in ${shot}`);
+}
