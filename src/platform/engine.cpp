@@ -7,6 +7,7 @@
 #include "platform/animation.h"
 #include "platform/daily_runs.h"
 #include "platform/format.h"
+#include "platform/layout.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
@@ -93,7 +94,8 @@ void EngineForComponents::frame(float unscaledDt, const InputState& input) {
   ++frameCount_;
 
   if (loadPending_) applySceneLoad();
-  joinInstances(); // those made between frames
+  if (layoutViewport(self()) != laidOutOn_) layOut(laidOut_); // the screen changed
+  joinInstances();                                            // those made between frames
   runStarts();
   if (appPause_) {
     appPause_ = false;
@@ -350,6 +352,8 @@ ObjectId EngineForComponents::build(const ObjectDef& def, ObjectId parent, Built
   if (o.camera) cameras_.push_back(id);
   if (o.renderer) rendered_.push_back(id);
   if (o.text) labelled_.push_back(id);
+  o.layout = def.layout;
+  if (o.layout) laidOut_.push_back(id);
   out.objects.push_back(id);
   for (const ComponentDef& cd : def.components) {
     std::unique_ptr<Component> c = cd.type->make();
@@ -405,6 +409,14 @@ ObjRef EngineForComponents::instantiate(const Prefab& prefab, const Vec3& positi
   GameObject& o = *world_.get(id);
   world_.setLocalPosition(o, position);
   world_.setLocalRotation(o, rotation);
+  if (o.layout) {
+    // The instance keeps to the screen from where it was put.
+    auto placed = std::make_shared<Layout>(*o.layout);
+    placed->landscape.position = position;
+    if (placed->portrait) placed->portrait->position = position;
+    o.layout = placed;
+  }
+  layOut(built.objects);
   setFields(built);
   joining_.insert(joining_.end(), built.components.begin(), built.components.end());
   return ref(id);
@@ -460,6 +472,7 @@ void EngineForComponents::kill(const std::vector<ObjectId>& roots) {
   std::erase_if(cameras_, gone);
   std::erase_if(rendered_, gone);
   std::erase_if(labelled_, gone);
+  std::erase_if(laidOut_, gone);
   if (pressed_ && gone(pressed_)) pressed_ = {};
   world_.collect();
 }
@@ -481,8 +494,17 @@ void EngineForComponents::applySceneLoad() {
   render_ = scene->render;
   Built built;
   for (const ObjectDef& def : scene->objects) build(def, {}, built);
+  layOut(built.objects); // once all are there, the camera too
   setFields(built);
   join(built.components);
+}
+
+void EngineForComponents::layOut(const std::vector<ObjectId>& ids) {
+  laidOutOn_ = layoutViewport(self());
+  const View view(self(), laidOutOn_), design(self(), designViewport(self()));
+  for (ObjectId id : ids)
+    if (const GameObject* o = world_.get(id); o && o->layout)
+      placeOnScreen(world_, id, *o->layout, view, design, laidOutOn_.portrait());
 }
 
 // ---------------------------------------------------------------- routines

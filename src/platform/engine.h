@@ -19,6 +19,7 @@
 #include "platform/input.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
+#include "platform/screen.h"
 #include "platform/services.h"
 #include "platform/world.h"
 
@@ -198,6 +199,8 @@ private:
   };
 
   void applySceneLoad();
+  // Places those of these objects that keep to the screen, on the screen as it is now.
+  void layOut(const std::vector<ObjectId>& ids);
   ObjectId build(const ObjectDef& def, ObjectId parent, Built& out);
   void setFields(const Built& built);
   void join(const std::vector<Component*>& created);
@@ -254,6 +257,8 @@ private:
   std::vector<ObjectId> cameras_;
   std::vector<ObjectId> rendered_;
   std::vector<ObjectId> labelled_;
+  std::vector<ObjectId> laidOut_;
+  Viewport laidOutOn_; // the screen they were placed on
   std::vector<RoutineSlot> routines_;
   std::vector<PendingDestroy> timedDestroys_;
   std::vector<ObjectId> frameDestroys_;

@@ -99,6 +99,8 @@ struct Camera {
   }
 };
 
+struct Layout;
+
 struct GameObject {
   std::string name;
   std::string tag = "Untagged";
@@ -115,6 +117,8 @@ struct GameObject {
   std::optional<AudioSource> audio;
   std::optional<physics::Body> rigidbody;
   std::optional<Camera> camera;
+  // How it keeps to the screen (platform/layout.h); none: where it is put.
+  std::shared_ptr<const Layout> layout;
   std::vector<std::unique_ptr<Component>> components;
 
   bool activeSelf() const { return activeSelf_; }

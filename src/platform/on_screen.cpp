@@ -87,12 +87,6 @@ std::optional<ScreenRect> labelRect(const World& world, ObjectId id, const View&
   return b.result();
 }
 
-Viewport layoutViewport(const Engine& engine) {
-  Viewport v = screenViewport(engine);
-  if (engine.renderSettings().sideBySide) v = {{std::floor(v.size.x / 2.0f), v.size.y}, {}};
-  return v;
-}
-
 std::vector<OnScreen> onScreen(const Engine& engine) {
   const World& world = engine.world();
   const Viewport viewport = layoutViewport(engine);

@@ -40,10 +40,6 @@ std::optional<ScreenRect> labelRect(const World& world, ObjectId id, const View&
 // Whether the renderer draws the object's label now.
 bool labelShown(const World& world, ObjectId id);
 
-// The viewport a scene is laid out in: the engine's screen, or its left eye
-// when the scene is drawn side by side (seen from that eye).
-Viewport layoutViewport(const Engine& engine);
-
 // Every button and shown label of the scene, in scene order (buttons first
 // where an object is both); a box that reaches behind the camera covers the
 // whole plane, far past the screen's edges.

@@ -23,6 +23,17 @@ Viewport screenViewport(const Engine& engine) {
   return {glm::vec2(std::max(1, in.screenWidth()), std::max(1, in.screenHeight())), in.safeArea()};
 }
 
+namespace {
+Viewport eyeOf(const Engine& engine, Viewport whole) {
+  if (engine.renderSettings().sideBySide) whole = {{std::floor(whole.size.x / 2.0f), whole.size.y}, {}};
+  return whole;
+}
+} // namespace
+
+Viewport layoutViewport(const Engine& engine) { return eyeOf(engine, screenViewport(engine)); }
+
+Viewport designViewport(const Engine& engine) { return eyeOf(engine, {kDesignScreen, {}}); }
+
 View::View(const Engine& engine, const Viewport& viewport, float eyeOffset) {
   Camera camera;
   Vec3 position(0.0f);

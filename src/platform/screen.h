@@ -39,6 +39,11 @@ inline constexpr float kEyeOffset = 0.032f;
 
 // The engine's screen, whole, with its safe area (as the input has them).
 Viewport screenViewport(const Engine& engine);
+// The viewport a scene is laid out in: the engine's screen, or its left eye
+// when the scene is drawn side by side; and the same for the screen the
+// scenes are written for.
+Viewport layoutViewport(const Engine& engine);
+Viewport designViewport(const Engine& engine);
 
 // What a camera shows of a viewport.
 class View {

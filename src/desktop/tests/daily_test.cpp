@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 using Ending = DailyFlightOutcome::Ending;
 
 struct Daily : DesktopTest {
-  const std::string dir = std::string(VELORA_DESKTOP_TEST_OUT) + "/daily-runs";
+  // One folder a test: ctest runs them at once, each clearing its own.
+  const std::string dir = std::string(VELORA_DESKTOP_TEST_OUT) + "/daily-runs-" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
   const std::map<std::string, float> own = {{keys::coinsA, 5000}, {keys::score, 777},  {keys::lastscore, 777},
                                             {keys::playernum, 3}, {keys::controls, 3}, {keys::cammode, 1}};
   void SetUp() override {
