@@ -12,9 +12,11 @@
 
 namespace velora {
 
-// Pixels from the bottom-left corner.
+// Pixels from the bottom-left corner; for what is seen through the view, its
+// nearest and farthest distance along it too.
 struct ScreenRect {
   glm::vec2 min{0.0f}, max{0.0f};
+  glm::vec2 depth{0.0f};
   glm::vec2 centre() const { return (min + max) * 0.5f; }
 };
 
@@ -24,6 +26,10 @@ struct OnScreen {
   Kind kind = Kind::Button;
   ScreenRect rect;
 };
+
+// Whether the object is drawn in the front layer, over the rest: it or one
+// above it is marked `front`.
+bool drawnInFront(const World& world, ObjectId id);
 
 // Whether presses reach the object now.
 bool pressable(const World& world, ObjectId id);
@@ -42,7 +48,9 @@ bool labelShown(const World& world, ObjectId id);
 
 // Every button and shown label of the scene, in scene order (buttons first
 // where an object is both); a box that reaches behind the camera covers the
-// whole plane, far past the screen's edges.
+// whole plane, far past the screen's edges. A 3D label wholly behind an
+// opaque box or quad that is drawn over it (nearer, or in the front layer)
+// is not seen, and not told.
 std::vector<OnScreen> onScreen(const Engine& engine);
 
 } // namespace velora

@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/engine.h"
+#include "platform/on_screen.h"
 #include "render/gl.h"
 #include "render/meshes.h"
 
@@ -22,13 +23,6 @@ const glm::vec3 kSkyBottom(0.24f, 0.10f, 0.36f);
 const glm::vec3 kAmbient(0.46f, 0.48f, 0.62f);
 const glm::vec4 kOutline(0.04f, 0.04f, 0.08f, 1.0f);
 constexpr float kNear = 0.1f, kFar = 2000.0f;
-// Whether an object is in the front layer: it or a parent says so.
-bool inFront(const World& world, ObjectId id) {
-  for (const GameObject* o = world.get(id); o; o = world.get(o->transform.parent()))
-    if (o->front) return true;
-  return false;
-}
-
 // The front layer's share of the depth range, nearest; the course takes the rest.
 constexpr float kFrontDepth = 0.01f;
 
@@ -536,7 +530,7 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset, bool eye)
     const float radius = d.meshes[static_cast<std::size_t>(mesh)].radius * scale;
     const bool mirrored = glm::determinant(linear) < 0.0f;
     const bool around = glm::distance(glm::vec3(in.model[3]), cam.position) < radius + 2.0f * kNear;
-    Impl::Layer& layer = d.layers[inFront(world, id)];
+    Impl::Layer& layer = d.layers[drawnInFront(world, id)];
     if (r.color.w >= 0.999f)
       layer.opaque.push_back({mesh, depth, depth + radius, mirrored, around, in});
     else if (r.color.w > 0.0f)
@@ -558,7 +552,8 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset, bool eye)
       place[3] = glm::vec4(at.at, 0, 1);
       addText(d.screenText, text, place, color, at.pivot, 1.0f);
     } else {
-      addText(d.layers[inFront(world, id)].text, text, world.localToWorld(id), color, glm::vec2(0.5f), 1.0f);
+      addText(d.layers[drawnInFront(world, id)].text, text, world.localToWorld(id), color, glm::vec2(0.5f),
+              1.0f);
     }
   }
 

@@ -11,9 +11,9 @@
 namespace velora::desktop::testing {
 namespace {
 
-using Layout = DesktopTest;
+using LayoutReport = DesktopTest;
 
-TEST_F(Layout, TheBuiltInMetricsAreTheFontsOwn) {
+TEST_F(LayoutReport, TheBuiltInMetricsAreTheFontsOwn) {
   std::string error;
   const render::Font* font = render::defaultFont(error);
   ASSERT_TRUE(font) << error;
@@ -42,7 +42,7 @@ Drawn changed(const std::vector<unsigned char>& a, const std::vector<unsigned ch
   return d;
 }
 
-TEST_F(Layout, LabelsAreDrawnInTheBoxesTheReportGives) {
+TEST_F(LayoutReport, LabelsAreDrawnInTheBoxesTheReportGives) {
   // A screen label in the top-left quarter, a 3D label in the bottom-right one.
   start(R"([{"name": "Cam", "camera": {"fov": 60}},
             {"name": "corner", "position": [0.03, 0.95, 0], "scale": [0.8, 0.8, 1], "screen_text": "Wally 42"},

@@ -54,9 +54,9 @@ std::vector<std::string> faults(const std::vector<sim::LayoutLine>& lines) {
   return out;
 }
 
-class Layout : public ::testing::Test {
+class ScreenFit : public ::testing::Test {
 protected:
-  Layout() { registerGameComponents(registry); }
+  ScreenFit() { registerGameComponents(registry); }
 
   // The faults of a target at every shape, each line naming the shape.
   std::vector<std::string> faultsOf(const std::string& target) {
@@ -83,7 +83,7 @@ std::string joined(const std::vector<std::string>& lines) {
   return s;
 }
 
-TEST_F(Layout, DISABLED_EverySceneOfTheBuildOrderFitsEveryShape) {
+TEST_F(ScreenFit, DISABLED_EverySceneOfTheBuildOrderFitsEveryShape) {
   const Json build = readJsonFile(std::string(VELORA_ASSETS_DIR) + "/scenes/build.json");
   ASSERT_FALSE(build.empty());
   for (const Json& scene : build) {
@@ -92,7 +92,7 @@ TEST_F(Layout, DISABLED_EverySceneOfTheBuildOrderFitsEveryShape) {
   }
 }
 
-TEST_F(Layout, DISABLED_EveryOverlayAndStateFitsEveryShape) {
+TEST_F(ScreenFit, DISABLED_EveryOverlayAndStateFitsEveryShape) {
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(std::string(VELORA_TEST_DIR) + "/layout"))
     if (entry.path().extension() == ".json") files.push_back(entry.path().string());
@@ -104,7 +104,7 @@ TEST_F(Layout, DISABLED_EveryOverlayAndStateFitsEveryShape) {
 }
 
 // The checks themselves, on made-up screens.
-TEST(LayoutFaults, FindWhatAPlayerWouldSeeWrong) {
+TEST(ScreenFitFaults, FindWhatAPlayerWouldSeeWrong) {
   const glm::ivec4 safe(0, 0, 400, 800);
   auto button = [&](const char* name, glm::ivec4 r) { return sim::LayoutLine{"s", name, true, r, safe}; };
   auto label = [&](const char* name, glm::ivec4 r) { return sim::LayoutLine{"s", name, false, r, safe}; };
