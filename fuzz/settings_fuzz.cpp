@@ -5,7 +5,8 @@
 //  - a value kept is the default or of its form, and the ads (the echo) are
 //    on only when every id (the address) is;
 //  - a bad value appended keeps what was read and turns its service off, and
-//    is reported at its line;
+//    is reported at its line (or counted by the last report, when there were
+//    too many to show);
 //  - desktop.ini: the values read are in their ranges; rewriting the text
 //    with changed settings reads back as the settings written, also with a
 //    bad line after it, and keeps every other line with its line break.
@@ -99,6 +100,12 @@ std::size_t reportLine(const std::string& report, const std::string& file, std::
   return n;
 }
 
+// True when the reports were too many and the last says that those up to
+// `line` were left out.
+bool leftOut(const std::vector<std::string>& reports, std::size_t line) {
+  return !reports.empty() && reports.back().ends_with("to line " + std::to_string(line) + ", not shown");
+}
+
 // settings.conf ------------------------------------------------------------
 
 struct GameField {
@@ -160,11 +167,12 @@ void checkGame(const Place& place, const std::string& text, std::uint8_t choice)
   check(t.adsOn == s.adsOn || f.off == &GameSettings::adsOn, "a bad echo address changed the ads");
   check(t.echoOn == s.echoOn || f.off == &GameSettings::echoOn, "a bad id changed the echo");
   // Its report is the last but those of other publishers' unit ids (at most 4).
-  check(std::any_of(reports.rbegin(), reports.rbegin() + std::min<std::ptrdiff_t>(5, std::ssize(reports)),
-                    [&](const std::string& r) {
-                      return reportLine(r, place.file.string(), line) == line &&
-                             r.find(std::string(": ") + f.name + ": ") != std::string::npos;
-                    }),
+  check(leftOut(reports, line) ||
+            std::any_of(reports.rbegin(), reports.rbegin() + std::min<std::ptrdiff_t>(5, std::ssize(reports)),
+                        [&](const std::string& r) {
+                          return reportLine(r, place.file.string(), line) == line &&
+                                 r.find(std::string(": ") + f.name + ": ") != std::string::npos;
+                        }),
         std::string("a bad ") + f.name + " appended was not reported at its line");
 }
 
@@ -237,8 +245,8 @@ void checkDesktop(const Place& place, const std::string& text, std::uint8_t choi
             " line after it changed it",
         updated);
   const std::size_t line = lineCount(more);
-  check(!problems.empty() && reportLine(problems.back(), path, line) == line &&
-            problems.back().find(kDesktopNames[bad]) != std::string::npos,
+  check(leftOut(problems, line) || (!problems.empty() && reportLine(problems.back(), path, line) == line &&
+                                    problems.back().find(kDesktopNames[bad]) != std::string::npos),
         std::string("a bad ") + kDesktopNames[bad] + " appended was not reported at its line");
   if (text.empty()) return; // a new file, with every setting
   const std::vector<FileLine> was = linesOf(text), now = linesOf(updated);

@@ -30,16 +30,20 @@ struct Target {
   Box box;
 };
 
-bool drawn(const GameObject& o) {
-  if (o.renderer && !o.renderer->enabled) return false;
-  if (o.renderer && !o.renderer->mesh.empty()) return true;
-  return o.text && !o.text->text.empty();
+// Drawn: a mesh or a label of its own, or a child's (a button whose face is a
+// child).
+bool drawn(const World& world, const GameObject& o) {
+  if (o.renderer && o.renderer->enabled && !o.renderer->mesh.empty()) return true;
+  if (o.text && !o.text->text.empty() && !(o.renderer && !o.renderer->enabled)) return true;
+  for (ObjectId child : o.transform.children())
+    if (const GameObject* c = world.get(child); c && c->activeSelf() && drawn(world, *c)) return true;
+  return false;
 }
 
 // A button the highlight may take, drawn and with its centre on the screen.
 std::optional<Box> pressableAt(const Engine& engine, ObjectId id, const View& view, glm::vec2 size) {
   const World& world = engine.world();
-  if (!pressable(world, id) || !drawn(*world.get(id))) return std::nullopt;
+  if (!pressable(world, id) || !drawn(world, *world.get(id))) return std::nullopt;
   const std::optional<Box> box = colliderRect(world, id, view);
   if (!box) return std::nullopt;
   const glm::vec2 c = box->centre();
@@ -61,16 +65,56 @@ std::vector<Target> pressables(const Engine& engine, glm::ivec2 size) {
   return out;
 }
 
+Key arrowOf(glm::vec2 direction) {
+  if (direction.x < 0) return Key::LeftArrow;
+  if (direction.x > 0) return Key::RightArrow;
+  return direction.y > 0 ? Key::UpArrow : Key::DownArrow;
+}
+
+const KeyboardSettings& keyboardOf(const Engine& engine) {
+  static const KeyboardSettings defaults;
+  const SceneDef* scene = engine.scenes().scene(engine.sceneName());
+  return scene ? scene->keyboard : defaults;
+}
+
+// The buttons in reading order: rows from the top, each from the left. Two
+// buttons are in one row when their boxes overlap in height by a share of
+// the lower one.
+std::vector<Target> readingOrder(std::vector<Target> targets) {
+  std::sort(targets.begin(), targets.end(),
+            [](const Target& a, const Target& b) { return a.box.centre().y > b.box.centre().y; });
+  auto rowStart = targets.begin();
+  for (auto it = targets.begin(); it != targets.end(); ++it) {
+    const Box& first = rowStart->box;
+    const float overlap = std::min(first.max.y, it->box.max.y) - std::max(first.min.y, it->box.min.y);
+    const float lower = std::min(first.max.y - first.min.y, it->box.max.y - it->box.min.y);
+    if (overlap > kInLineShare * lower) continue;
+    std::sort(rowStart, it,
+              [](const Target& a, const Target& b) { return a.box.centre().x < b.box.centre().x; });
+    rowStart = it;
+  }
+  std::sort(rowStart, targets.end(),
+            [](const Target& a, const Target& b) { return a.box.centre().x < b.box.centre().x; });
+  return targets;
+}
+
 } // namespace
 
 bool FocusNavigator::act(const NavAction& a, Engine& engine, glm::ivec2 size) {
+  const KeyboardSettings& keyboard = keyboardOf(engine);
   switch (a.kind) {
   case NavAction::Kind::Move:
-    move(engine, size, a.direction);
+    // An arrow the scene keeps for itself does only what the scene does.
+    if (keyboard.highlights(arrowOf(a.direction))) move(engine, size, a.direction, keyboard);
     return false;
   case NavAction::Kind::Confirm:
-    if (!a.repeat) confirm(engine, a.by == NavAction::Confirmer::Keyboard ? enter_ : pad_, a.down);
+    if (!a.repeat) confirm(engine, a.by == NavAction::Confirmer::Keyboard ? enter_ : pad_, a.down, a.by);
     remote_.set(enter_ == Route::Remote || pad_ == Route::Remote);
+    return true;
+  case NavAction::Kind::Space:
+    // Space is the remote button, unless the scene gives it a button.
+    if (keyboard.spacePresses.empty() && space_ == Route::None) return false;
+    if (!a.repeat) confirm(engine, space_, a.down, a.by);
     return true;
   case NavAction::Kind::PointerUsed:
     shown_ = false;
@@ -79,23 +123,32 @@ bool FocusNavigator::act(const NavAction& a, Engine& engine, glm::ivec2 size) {
   return false;
 }
 
-void FocusNavigator::confirm(Engine& engine, Route& route, bool down) {
+void FocusNavigator::confirm(Engine& engine, Route& route, bool down, NavAction::Confirmer by) {
   if (!down) {
     if (route == Route::Press) engine.releasePointer();
     route = Route::None;
     return;
   }
   if (route != Route::None) return;
-  if (shown_ && engine.world().alive(focus_)) {
+  const std::string& spaceButton = keyboardOf(engine).spacePresses;
+  const bool space = &route == &space_;
+  if (!space && shown_ && engine.world().alive(focus_)) {
     engine.pressObject(focus_);
+    route = Route::Press;
+  } else if (by == NavAction::Confirmer::Keyboard && !spaceButton.empty()) {
+    engine.pressObject(spaceButton);
     route = Route::Press;
   } else {
     route = Route::Remote;
   }
 }
 
-void FocusNavigator::move(Engine& engine, glm::ivec2 size, glm::vec2 direction) {
-  const std::vector<Target> targets = pressables(engine, size);
+void FocusNavigator::move(Engine& engine, glm::ivec2 size, glm::vec2 direction,
+                          const KeyboardSettings& keyboard) {
+  const bool spatial = std::all_of(keyboard.highlightArrows.begin(), keyboard.highlightArrows.end(),
+                                   [](bool highlights) { return highlights; });
+  const std::vector<Target> targets =
+      spatial ? pressables(engine, size) : readingOrder(pressables(engine, size));
   if (targets.empty()) {
     shown_ = false;
     return;
@@ -108,6 +161,16 @@ void FocusNavigator::move(Engine& engine, glm::ivec2 size, glm::vec2 direction) 
     shown_ = true;
     focus_ = targets.front().id;
     lastSeen_ = targets.front().box.centre();
+    return;
+  }
+  if (!spatial) {
+    // With some arrows the scene's, the others step through the buttons in
+    // reading order, Down and Right forward, round at either end.
+    const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(targets.size());
+    const std::ptrdiff_t step = direction.x > 0 || direction.y < 0 ? 1 : n - 1;
+    const Target& next = targets[static_cast<std::size_t>((current - targets.data() + step) % n)];
+    focus_ = next.id;
+    lastSeen_ = next.box.centre();
     return;
   }
   // The nearest button ahead whose box is in line with the current one (the
@@ -163,8 +226,8 @@ void FocusNavigator::update(Engine& engine, glm::ivec2 size, float dt) {
 }
 
 void FocusNavigator::releaseAll(Engine& engine) {
-  if (enter_ == Route::Press || pad_ == Route::Press) engine.releasePointer();
-  enter_ = pad_ = Route::None;
+  if (enter_ == Route::Press || pad_ == Route::Press || space_ == Route::Press) engine.releasePointer();
+  enter_ = pad_ = space_ = Route::None;
   remote_ = {};
 }
 

@@ -283,11 +283,14 @@ void FrameDriver::draw(glm::ivec2 size, float dt, std::chrono::steady_clock::tim
   ads_.draw(renderer_, size);
   frameTimes_.add(dt, std::chrono::duration<float>(std::chrono::steady_clock::now() - began).count());
   if (player_.frameTimes) frameTimes_.draw(renderer_, size);
+  // The controls panel shows the volumes itself: a notice of one just
+  // changed would only cover it.
   if (help_)
     drawHelp(renderer_, size,
              helpText(host_.hasFullscreenKey(), player_.musicVolume, player_.effectsVolume,
                       options_.settingsFile));
-  notice_.draw(renderer_, size, dt);
+  else
+    notice_.draw(renderer_, size, dt);
   renderer_.flushOverlay(size);
 }
 

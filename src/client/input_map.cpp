@@ -67,6 +67,8 @@ std::optional<NavAction> navigationOf(const InputEvent& event) {
   if (const auto* k = std::get_if<KeyEvent>(&event)) {
     if (k->key == KeyCode::Enter)
       return NavAction{Kind::Confirm, {}, NavAction::Confirmer::Keyboard, k->down, k->repeat};
+    if (k->key == KeyCode::Space)
+      return NavAction{Kind::Space, {}, NavAction::Confirmer::Keyboard, k->down, k->repeat};
     const std::optional<Key> arrow = keyOf(k->key);
     if (k->down && arrow && *arrow != Key::Escape) return NavAction{Kind::Move, directionOf(*arrow)};
   } else if (const auto* p = std::get_if<PadButtonEvent>(&event)) {

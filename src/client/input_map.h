@@ -58,10 +58,11 @@ struct InputOptions {
 };
 
 // What an event means to the focus navigator: move the highlight, the confirm
-// button of the keyboard (Enter) or of a controller (A) going down or up, or a
-// click or touch (which hides the highlight).
+// button of the keyboard (Enter) or of a controller (A) going down or up,
+// Space going down or up (the remote button, unless the scene gives it a
+// button of its own), or a click or touch (which hides the highlight).
 struct NavAction {
-  enum class Kind { Move, Confirm, PointerUsed };
+  enum class Kind { Move, Confirm, Space, PointerUsed };
   enum class Confirmer { Keyboard, Controller };
   Kind kind = Kind::Move;
   glm::vec2 direction{0.0f}; // a move: a unit step on the screen, y up

@@ -49,7 +49,8 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
   client::ClientServices services;
   services.openStore = [this](const Diagnostics& report) -> std::unique_ptr<PrefStore> {
     if (options_.memoryStore) return std::make_unique<MemoryPrefStore>(memory_);
-    return SqlitePrefStore::open(storePath(defaultDataDir(options_.dataDir, report)), report);
+    const std::string dir = options_.dataDir.empty() ? defaultDataDir({}, report) : options_.dataDir;
+    return SqlitePrefStore::open(storePath(dir), report);
   };
   services.echo = &ping_;
   services.settings = readSettings(
@@ -92,9 +93,7 @@ bool Game::record(const std::string& path, std::string& error) {
   start.scene = start_;
   start.seed = options_.seed;
   start.frameTime = start.physicsStep = engine().physicsStep();
-  const PrefStore& prefs = client().prefs();
-  if (const auto* s = dynamic_cast<const SqlitePrefStore*>(&prefs)) start.prefs = s->values();
-  if (const auto* m = dynamic_cast<const MemoryPrefStore*>(&prefs)) start.prefs = m->values();
+  start.prefs = client().prefs().values();
   if (start_ == kShowcaseScene) {
     start.scenes[start_] = showcaseScene();
     start.build = engine().scenes().build;
@@ -138,8 +137,9 @@ PlayerSettings Game::settings() const {
   return s;
 }
 
-void Game::shutdown() {
-  client().save();
+bool Game::shutdown() {
+  const bool saved = client().prefs().close();
+  if (!saved) client::FrameDriver::report("the last save failed: the player's latest changes are not kept");
   const PlayerSettings now = settings();
   std::string error;
   if (!options_.settingsFile.empty() && now != saved_) {
@@ -148,6 +148,7 @@ void Game::shutdown() {
     else
       client::FrameDriver::report("the settings could not be kept: " + error);
   }
+  return saved;
 }
 
 void Game::showCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }

@@ -57,8 +57,8 @@ public:
   void step(float dt);
   void present() { window_.swap(); }
   // Saves the preferences and what the player changed of the settings (a
-  // clean quit).
-  void shutdown();
+  // clean quit); false when the last save of the preferences failed.
+  bool shutdown();
   // The player's settings as changed in the game so far.
   PlayerSettings settings() const;
 

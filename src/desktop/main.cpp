@@ -13,15 +13,19 @@
 #include "cli/command_line.h"
 #include "client/game_scenes.h"
 #include "desktop/game.h"
+#include "desktop/instance_lock.h"
 #include "desktop/play.h"
 #include "desktop/player_settings.h"
 #include "desktop/replay.h"
 #include "desktop/showcase.h"
 #include "platform/assets.h"
 #include "platform/format.h"
+#include "platform/safe_files.h"
 #include "platform/settings.h"
+#include "platform/sqlite_store.h"
 #include "platform/text_file.h"
 #include "render/text.h"
+#include "sim/recording.h"
 
 namespace {
 
@@ -63,7 +67,7 @@ std::string unusableDataDir(const std::string& given) {
   std::error_code ec;
   if (std::filesystem::is_directory(dir, ec)) return "";
   if (std::filesystem::exists(dir, ec)) return name + ": " + dir + ": not a directory";
-  std::filesystem::create_directories(dir, ec);
+  ec = velora::makePrivateDirectories(dir);
   if (ec) return name + ": " + dir + ": cannot create the directory (" + ec.message() + ")";
   return "";
 }
@@ -155,13 +159,21 @@ int run(const Options& o, Clock::time_point launched) {
     settings = desktop::readPlayerSettings(settingsFile, problems);
     for (const std::string& p : problems) std::cerr << "velora: " << p << "\n";
   }
+  // One game per data directory, before the window opens and the store is read.
+  desktop::InstanceLock lock;
+  const std::string dataDir = defaultDataDir(o.dataDir);
+  std::string error, note;
+  if (!lock.take(dataDir, error, note)) {
+    std::cerr << "velora: " << error << "\n";
+    return 1;
+  }
+  if (!note.empty()) std::cerr << "velora: " << note << "\n";
   desktop::Window window;
   desktop::WindowOptions wo;
   wo.size = o.sizeGiven || counted ? o.size : settings.windowSize;
   wo.fullscreen = o.fullscreen || (settings.fullscreen && !o.windowed);
   wo.vsync = !o.noVsync && !counted;
   wo.offscreen = counted;
-  std::string error;
   if (!window.open(wo, error)) {
     std::cerr << "velora: " << error << "\n";
     if (window.offscreenOnly()) std::cerr << noDisplay(assetsDir);
@@ -169,7 +181,7 @@ int run(const Options& o, Clock::time_point launched) {
   }
 
   desktop::GameOptions go;
-  go.dataDir = o.dataDir;
+  go.dataDir = dataDir;
   go.seed =
       o.seed >= 0 ? static_cast<std::uint32_t>(o.seed) : static_cast<std::uint32_t>(std::random_device{}());
   go.stereo = o.stereo;
@@ -256,6 +268,12 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = line.parse(argc, argv, std::cout, std::cerr)) return *status;
   if (o.windowed && o.fullscreen)
     return line.usageError("--windowed and --fullscreen exclude each other", std::cerr);
+  if (!o.record.empty()) {
+    if (const std::string why = velora::sim::Recording::refuses(o.record); !why.empty()) {
+      std::cerr << "velora: --record: " << why << "\n";
+      return 2;
+    }
+  }
   if (!o.replay.empty() && (!o.record.empty() || !o.scene.empty() || o.seed >= 0))
     return line.usageError("--replay takes the start scene, the seed and the inputs from its file: not with "
                            "--record, --scene or --seed",

@@ -6,12 +6,12 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
-#include <unistd.h>
 
 #include "platform/format.h"
+#include "platform/safe_files.h"
+#include "platform/settings.h"
+#include "platform/text_file.h"
 
 namespace velora::desktop {
 
@@ -150,19 +150,11 @@ std::string defaultFile() {
   return t;
 }
 
-// The file's text ("" when there is none); false when it is there but
-// cannot be read.
-bool slurp(const fs::path& path, std::string& out) {
-  std::error_code ec;
-  out.clear();
-  if (!fs::exists(path, ec)) return true;
-  if (!fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf(); // an empty file sets the failbit of `text` only
-  out = text.str();
-  return !in.bad();
+// The file's text ("" when there is none); false with `why` when it is there
+// but cannot be read.
+bool slurp(const std::string& path, std::string& out, std::string& why) {
+  bool missing = false;
+  return readTextFile(path, out, why, &missing) || missing;
 }
 
 } // namespace
@@ -171,32 +163,35 @@ PlayerSettings parsePlayerSettings(const std::string& text, const std::string& n
                                    std::vector<std::string>& problems) {
   PlayerSettings s;
   const std::vector<FileLine> all = lines(text);
+  LineReports problem(name, [&](const std::string& p) { problems.push_back(p); });
   for (std::size_t i = 0; i < all.size(); ++i) {
-    const Line l = split(all[i].text);
+    std::string_view line = all[i].text;
+    if (i == 0 && line.starts_with(kUtf8Bom)) line.remove_prefix(kUtf8Bom.size());
+    const Line l = split(line);
     if (!l.setting) continue;
-    const std::string where = name + ":" + std::to_string(i + 1) + ": ";
     if (l.key.empty()) {
-      problems.push_back(where + "expected SETTING = VALUE, not " + shown(trim(all[i].text)));
+      problem(i + 1, "expected SETTING = VALUE, not " + shown(trim(line)));
       continue;
     }
     const Setting* setting = find(l.key);
     if (!setting) {
       std::string known;
       for (const Setting& k : kSettings) known += std::string(known.empty() ? "" : ", ") + k.key;
-      problems.push_back(where + "unknown setting " + shown(l.key) + " (the settings are " + known + ")");
+      problem(i + 1, "unknown setting " + shown(l.key) + " (the settings are " + known + ")");
       continue;
     }
     if (!setting->read(l.value, s))
-      problems.push_back(where + l.key + ": expected " + setting->expected + ", not " + shown(l.value) +
-                         "; keeping " + setting->write(s));
+      problem(i + 1, l.key + ": expected " + setting->expected + ", not " + shown(l.value) + "; keeping " +
+                         setting->write(s));
   }
+  problem.finish();
   return s;
 }
 
 PlayerSettings readPlayerSettings(const std::string& path, std::vector<std::string>& problems) {
-  std::string text;
-  if (!slurp(path, text)) {
-    problems.push_back(path + ": cannot be read; using the default settings");
+  std::string text, why;
+  if (!slurp(path, text, why)) {
+    problems.push_back(path + ": cannot be read (" + why + "); using the default settings");
     return {};
   }
   return parsePlayerSettings(text, path, problems);
@@ -243,37 +238,19 @@ std::string updatePlayerSettings(const std::string& text, const PlayerSettings& 
 
 bool writePlayerSettings(const std::string& path, const PlayerSettings& before, const PlayerSettings& after,
                          std::string& error) {
-  std::error_code ec;
   const fs::path file(path);
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  if (ec) {
-    error = file.parent_path().string() + ": cannot create the directory: " + ec.message();
-    return false;
-  }
-  std::string old;
-  if (!slurp(file, old)) {
-    error = path + ": cannot be read, so it is left as it is";
-    return false;
-  }
-  const std::string tmp = path + ".new-" + std::to_string(::getpid());
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << updatePlayerSettings(old, before, after);
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(tmp, ec);
-      error = tmp + ": cannot be written, so " + path + " is left as it is";
+  if (file.has_parent_path()) {
+    if (std::error_code ec = makePrivateDirectories(file.parent_path())) {
+      error = file.parent_path().string() + ": cannot create the directory: " + ec.message();
       return false;
     }
   }
-  fs::rename(tmp, file, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    error = path + ": cannot be replaced: " + ec.message();
+  std::string old, why;
+  if (!slurp(path, old, why)) {
+    error = path + ": cannot be read (" + why + "), so it is left as it is";
     return false;
   }
-  return true;
+  return replaceFile(path, updatePlayerSettings(old, before, after), error);
 }
 
 } // namespace velora::desktop

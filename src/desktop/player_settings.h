@@ -43,8 +43,9 @@ PlayerSettings readPlayerSettings(const std::string& path, std::vector<std::stri
 // `before` set to their values in `after`, and settings it lacks added.
 std::string updatePlayerSettings(const std::string& text, const PlayerSettings& before,
                                  const PlayerSettings& after);
-// Updates the file at `path` so (creating its directory), through a temporary
-// file renamed over it, so a failed write leaves the old file whole. False
+// Updates the file at `path` so (creating its directory, 0700), through a
+// temporary file renamed over it (replaceFile(): a link's target is updated,
+// the file keeps its mode), so a failed write leaves the old file whole. False
 // with `error`.
 bool writePlayerSettings(const std::string& path, const PlayerSettings& before, const PlayerSettings& after,
                          std::string& error);

@@ -212,8 +212,9 @@ void EngineForComponents::physicsStep1() {
     world_.setRotation(id, pose.rotation);
   }
   syncColliders();
-  std::vector<std::pair<ObjectId, ObjectId>> pairs;
-  const auto entered = triggers_->detect();
+  std::vector<std::pair<ObjectId, ObjectId>>& pairs = contactPairs_;
+  pairs.clear();
+  const auto& entered = triggers_->detect();
   checkPairLimit();
   for (auto [a, b] : entered) {
     ObjectId ia = ObjectId::fromKey(a), ib = ObjectId::fromKey(b);
@@ -334,7 +335,7 @@ ObjectId EngineForComponents::build(const ObjectDef& def, ObjectId parent, Built
   o.collider = def.collider;
   o.renderer = def.renderer;
   o.text = def.text;
-  if (def.animator) o.animator = makeAnimator(*def.animator);
+  o.animator = def.animator;
   if (def.audio) o.audio = AudioSource{};
   o.rigidbody = def.rigidbody;
   o.camera = def.camera;
@@ -453,26 +454,44 @@ void EngineForComponents::runDestroys() {
 
 void EngineForComponents::kill(const std::vector<ObjectId>& roots) {
   bool any = false;
+  // Only the lists that held something of the dead are filtered.
+  unsigned handlers = 0;
+  bool components = false, collider = false, body = false, animated = false, camera = false, rendered = false,
+       labelled = false, laidOut = false;
   for (ObjectId root : roots)
     for (auto& [id, o] : world_.markDestroyed(root)) {
       any = true;
-      for (auto& c : o->components) c->dead_ = true;
+      for (auto& c : o->components) {
+        c->dead_ = true;
+        handlers |= c->type_->handlers;
+        components = true;
+      }
       if (o->collider) triggers_->remove(id.key());
       if (o->audio) audio().stop(id);
+      collider |= o->collider.has_value();
+      body |= o->rigidbody.has_value();
+      animated |= o->animator.has_value();
+      camera |= o->camera.has_value();
+      rendered |= o->renderer.has_value();
+      labelled |= o->text.has_value();
+      laidOut |= o->layout != nullptr;
     }
   if (!any) return;
-  for (auto& list : handlers_) std::erase_if(list, [](Component* c) { return c->dead_; });
-  std::erase_if(unstarted_, [](Component* c) { return c->dead_; });
-  std::erase_if(joining_, [](Component* c) { return c->dead_; });
-  std::erase_if(routines_, [](const RoutineSlot& r) { return r.owner->dead_; });
+  for (std::size_t i = 0; i < handlers_.size(); ++i)
+    if (handlers & (1u << i)) std::erase_if(handlers_[i], [](Component* c) { return c->dead_; });
+  if (components) {
+    std::erase_if(unstarted_, [](Component* c) { return c->dead_; });
+    std::erase_if(joining_, [](Component* c) { return c->dead_; });
+    std::erase_if(routines_, [](const RoutineSlot& r) { return r.owner->dead_; });
+  }
   auto gone = [&](ObjectId id) { return !world_.get(id); };
-  std::erase_if(colliders_, gone);
-  std::erase_if(bodies_, gone);
-  std::erase_if(animated_, gone);
-  std::erase_if(cameras_, gone);
-  std::erase_if(rendered_, gone);
-  std::erase_if(labelled_, gone);
-  std::erase_if(laidOut_, gone);
+  if (collider) std::erase_if(colliders_, gone);
+  if (body) std::erase_if(bodies_, gone);
+  if (animated) std::erase_if(animated_, gone);
+  if (camera) std::erase_if(cameras_, gone);
+  if (rendered) std::erase_if(rendered_, gone);
+  if (labelled) std::erase_if(labelled_, gone);
+  if (laidOut) std::erase_if(laidOut_, gone);
   if (pressed_ && gone(pressed_)) pressed_ = {};
   world_.collect();
 }

@@ -264,6 +264,7 @@ private:
   std::vector<ObjectId> frameDestroys_;
   std::vector<std::string> namedDestroys_;
   std::vector<std::pair<Target, Target>> injectedContacts_;
+  std::vector<std::pair<ObjectId, ObjectId>> contactPairs_; // of a physics step, kept to spare the allocation
   std::vector<Target> injectedPresses_;
   bool injectedRelease_ = false;
   ObjectId pressed_;

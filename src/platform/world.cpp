@@ -133,15 +133,12 @@ void World::setActive(GameObject& o, bool active) {
   o.activeSelf_ = active;
 }
 
-bool World::activeInScene(ObjectId id) const {
-  const GameObject* self = get(id);
-  if (!self) return false;
-  if (self->activeKept_) return self->activeInScene_;
+bool World::workOutActive(const GameObject& self) const {
   bool active = true;
-  for (const GameObject* o = self; o && active; o = get(o->transform.parent_)) active = o->activeSelf_;
-  self->activeInScene_ = active;
-  self->activeKept_ = true;
-  activeKeptUnder(*self);
+  for (const GameObject* o = &self; o && active; o = get(o->transform.parent_)) active = o->activeSelf_;
+  self.activeInScene_ = active;
+  self.activeKept_ = true;
+  activeKeptUnder(self);
   return active;
 }
 

@@ -33,7 +33,11 @@ public:
   const std::vector<ObjectId>& objects() const { return order_; }
 
   void setParent(ObjectId child, ObjectId parent);
-  bool activeInScene(ObjectId id) const;
+  bool activeInScene(ObjectId id) const {
+    const GameObject* o = get(id);
+    if (!o) return false;
+    return o->activeKept_ ? o->activeInScene_ : workOutActive(*o);
+  }
 
   // An object's own placement and activity change only through these, which
   // let go of what is kept for it and the objects under it.
@@ -70,6 +74,7 @@ private:
   // Marks o and the objects above it as having something kept below them.
   void keptUnder(const GameObject& o) const;
   void activeKeptUnder(const GameObject& o) const;
+  bool workOutActive(const GameObject& o) const;
 
   struct Slot {
     std::unique_ptr<GameObject> object;

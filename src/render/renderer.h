@@ -30,6 +30,8 @@ class Engine;
 
 namespace velora::render {
 
+struct MeshData;
+
 struct CameraMatrices {
   glm::mat4 view{1.0f}, projection{1.0f};
   glm::vec3 position{0.0f};
@@ -49,6 +51,7 @@ bool sideBySide(const Engine& engine, bool always);
 struct RenderStats {
   int drawCalls = 0;
   int instances = 0;
+  int triangles = 0; // of the meshes
   int glyphs = 0;
 };
 
@@ -88,13 +91,19 @@ private:
   struct Instance;
   struct TextVertex;
   struct Impl;
+  // The first (finest) level of the named mesh, -1 for none.
   int meshIndex(const std::string& name);
+  void addMesh(const MeshData& data);
+  // The level of `mesh` to draw for an instance of that radius at that depth.
+  int detailFor(int mesh, float radius, float depth, float pixelsPerUnit) const;
   // `eye`: one of two side by side.
   void drawEye(Engine& engine, glm::ivec4 viewport, float eyeOffset, bool eye);
   // Layer 0 the course (with the sky), 1 the front layer.
   void drawLayer(int layer, const glm::mat4& viewProj, float fogStart, bool sky);
   // `fogged`: some of it may lie beyond the start of the fog.
-  void drawInstances(const Mesh& mesh, const Instance* first, int count, bool fogged);
+  void uploadInstances();
+  // `first`: where its instances begin in the uploaded ones.
+  void drawInstances(const Mesh& mesh, std::size_t first, int count, bool fogged);
   void addText(std::vector<TextVertex>& out, const std::string& text, const glm::mat4& place,
                const glm::vec4& color, glm::vec2 pivot, float outline) const;
   void drawText(const std::vector<TextVertex>& vertices, const glm::mat4& mvp, bool depth);

@@ -6,7 +6,6 @@
 
 #include "sound/synth.h"
 #include "web/idb_backend.h"
-#include "web/store.h"
 
 namespace velora::web {
 
@@ -36,7 +35,7 @@ EM_JS(void, setWakeLock, (int awake), {
 WebGame::WebGame(Page& page, const SceneLibrary& scenes, const WebOptions& options) : page_(page) {
   client::ClientServices services;
   services.openStore = [](const Diagnostics& report) -> std::unique_ptr<PrefStore> {
-    return std::make_unique<KeyValuePrefStore>(std::make_unique<IndexedDbBackend>(), report);
+    return std::make_unique<PrefStore>(std::make_unique<IndexedDbBackend>(), report);
   };
   services.echo = &ping_;
   client::ClientOptions co;

@@ -110,6 +110,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* velora_probe(const char* what) {
   return out.c_str();
 }
 
+// For the page: saves (the page is going away).
+extern "C" EMSCRIPTEN_KEEPALIVE void velora_save() {
+  if (app && app->game) app->game->save();
+}
+
+// For the page (tab_lock.js): another tab takes the game over. Stops the
+// frames and saves; gives how many changes storage has not confirmed yet.
+extern "C" EMSCRIPTEN_KEEPALIVE int velora_hand_over() {
+  if (!app || !app->game) return 0;
+  if (!app->stopped) emscripten_cancel_main_loop();
+  app->stopped = true;
+  app->game->save();
+  return static_cast<int>(app->game->engine().prefs().unsaved());
+}
+
 // For the browser tests: what a read of a preference key gives now.
 extern "C" EMSCRIPTEN_KEEPALIVE float velora_pref(const char* key) {
   return app && app->game ? app->game->engine().prefs().get(key) : 0.0f;

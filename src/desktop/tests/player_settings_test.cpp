@@ -7,7 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "desktop/player_settings.h"
+#include "platform/settings.h"
 
 namespace velora::desktop {
 namespace {
@@ -174,6 +178,58 @@ TEST(PlayerSettings, WritingCreatesTheDirectoryAndNeverLosesTheFile) {
   EXPECT_NE(problems[0].find(file + ": cannot be read"), std::string::npos) << problems[0];
   EXPECT_FALSE(writePlayerSettings(file, PlayerSettings{}, s, error));
   fs::remove_all(dir.parent_path());
+}
+
+// The file as players keep it: a link into a dotfiles folder, private
+// (0600), beside a link someone planted at a name a rewrite might take; and
+// not a file at all (a named pipe), or a file that starts with a byte order
+// mark.
+TEST(PlayerSettings, TheRewriteGoesThroughALinkKeepsTheModeAndTouchesNothingElse) {
+  const fs::path dir = fs::temp_directory_path() / ("velora-player-links-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "dotfiles");
+  fs::create_directories(dir / "config");
+  const fs::path real = dir / "dotfiles" / "desktop.ini", link = dir / "config" / kPlayerSettingsFile;
+  std::ofstream(real) << "# mine\nmusic_volume = 80\n";
+  ::chmod(real.c_str(), 0600);
+  fs::create_symlink(real, link);
+  // The names the rewrite used to take for its temporary file, each a link
+  // to a file that must stay as it is.
+  const fs::path victim = dir / "victim";
+  std::ofstream(victim) << "not yours";
+  for (int pid = ::getpid() - 2; pid <= ::getpid() + 2; ++pid)
+    fs::create_symlink(victim, link.string() + ".new-" + std::to_string(pid));
+
+  PlayerSettings before, after;
+  before.musicVolume = 80;
+  after.musicVolume = 30;
+  std::string error;
+  ASSERT_TRUE(writePlayerSettings(link.string(), before, after, error)) << error;
+  EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced by a file";
+  std::vector<std::string> problems;
+  EXPECT_EQ(readPlayerSettings(real.string(), problems).musicVolume, 30) << "the real file was not updated";
+  struct stat st {};
+  ::stat(real.c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  std::stringstream kept;
+  kept << std::ifstream(victim).rdbuf();
+  EXPECT_EQ(kept.str(), "not yours");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "dotfiles"), fs::directory_iterator()), 1)
+      << "a temporary file was left";
+
+  const fs::path fifo = dir / "fifo.ini";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  problems.clear();
+  EXPECT_EQ(readPlayerSettings(fifo.string(), problems), PlayerSettings{});
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("a named pipe"), std::string::npos) << problems[0];
+  EXPECT_FALSE(writePlayerSettings(fifo.string(), before, after, error));
+
+  problems.clear();
+  EXPECT_EQ(parsePlayerSettings(std::string(kUtf8Bom) + "music_volume = 40\n", "x.ini", problems).musicVolume,
+            40);
+  EXPECT_TRUE(problems.empty());
+  fs::remove_all(dir);
 }
 
 } // namespace

@@ -134,6 +134,23 @@ TEST_F(Player, F3ShowsTheFrameTimes) {
   EXPECT_EQ(corner(), 0);
 }
 
+// The controls panel shows the volumes itself; a notice of one just changed
+// does not cover it.
+TEST_F(Player, NoNoticeCoversTheControlsPanel) {
+  startWith(kPromptScene, {});
+  key(SDL_SCANCODE_LEFTBRACKET); // music 90%, and its notice
+  step(150);                     // long gone
+  key(SDL_SCANCODE_F1);
+  step();
+  const std::vector<unsigned char> quiet = pixels();
+  key(SDL_SCANCODE_RIGHTBRACKET);
+  key(SDL_SCANCODE_LEFTBRACKET); // 90% again, just changed
+  step();
+  EXPECT_EQ(game->settings().musicVolume, 90);
+  EXPECT_TRUE(pixels() == quiet);
+  save("player_help_after_a_change");
+}
+
 TEST(FrameTimes, TextOfTheLastFrames) {
   FrameTimes t;
   EXPECT_EQ(t.text(), "FRAME -\nWORK -");
