@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/math.h"
 #include "platform/on_screen.h"
 #include "sim/scenario.h"
 
@@ -31,7 +32,11 @@ std::vector<LayoutLine> layOut(const std::string& target, glm::ivec2 screen,
       namesScenarioFile(target)
           ? std::make_unique<Scenario>(target, registry, assetsDir)
           : std::make_unique<Scenario>("scene \"" + target + "\"", oneSecond, registry, assetsDir);
-  scenario->startOnScreen(screen);
+  // As a front-end starts: on that screen, an emulated headset looking ahead.
+  InputState input;
+  input.screen = screen;
+  input.gyro = attitudeShowing(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  scenario->startWith(input);
   std::vector<LayoutLine> lines;
   Viewer viewer;
   viewer.finished = [&](Engine& engine) {

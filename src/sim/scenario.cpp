@@ -152,7 +152,7 @@ struct Scenario::Play {
   Play(const Scenario& s, std::uint64_t& steps, std::ostream& err, const Viewer& viewer, RunLog* runs)
       : random(s.seed_), physicsSteps(steps), proc(*s.scenes_, s.prefs_, random, s.physicsStep_, steps, err) {
     random.script(std::deque<double>(s.random_.begin(), s.random_.end()));
-    input.screen = s.screen_;
+    input = s.startInput_;
     proc.show(viewer);
     if (viewer.log) proc.log.setSink(viewer.log);
     // The log, the plays and the ad calls grow with every frame or reload;

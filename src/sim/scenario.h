@@ -48,8 +48,9 @@ public:
   // viewer may show the run as it goes. With `runs`, the runs of the play
   // scene are told to it, and the debug log is not echoed.
   int run(std::ostream& out, std::ostream& err, const Viewer& viewer = {}, RunLog* runs = nullptr) const;
-  // The screen its runs start on, until a step changes it (default 800 x 480).
-  void startOnScreen(glm::ivec2 size) { screen_ = size; }
+  // The input its runs start with, until steps change it (default: the
+  // neutral input, on a screen of 800 x 480).
+  void startWith(const InputState& input) { startInput_ = input; }
 
 private:
   struct Play;
@@ -81,7 +82,7 @@ private:
   std::vector<std::pair<Path, nlohmann::json>> set_;
   std::vector<Step> steps_;
   RecordsRead reads_;
-  glm::ivec2 screen_ = InputState{}.screen;
+  InputState startInput_;
 };
 
 } // namespace velora::sim

@@ -83,7 +83,7 @@ std::string joined(const std::vector<std::string>& lines) {
   return s;
 }
 
-TEST_F(ScreenFit, DISABLED_EverySceneOfTheBuildOrderFitsEveryShape) {
+TEST_F(ScreenFit, EverySceneOfTheBuildOrderFitsEveryShape) {
   const Json build = readJsonFile(std::string(VELORA_ASSETS_DIR) + "/scenes/build.json");
   ASSERT_FALSE(build.empty());
   for (const Json& scene : build) {
@@ -92,7 +92,7 @@ TEST_F(ScreenFit, DISABLED_EverySceneOfTheBuildOrderFitsEveryShape) {
   }
 }
 
-TEST_F(ScreenFit, DISABLED_EveryOverlayAndStateFitsEveryShape) {
+TEST_F(ScreenFit, EveryOverlayAndStateFitsEveryShape) {
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(std::string(VELORA_TEST_DIR) + "/layout"))
     if (entry.path().extension() == ".json") files.push_back(entry.path().string());

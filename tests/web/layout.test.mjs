@@ -65,14 +65,10 @@ async function tap(page, name) {
   await frames(page, 3);
 }
 
-// Until every scene is laid out for phones (the layout test of velora_tests
-// says which are not), these are told but do not fail the run.
-const pending = { todo: "scenes not yet laid out for every shape" };
-
 for (const [width, height] of [[412, 915], [915, 412]]) {
   const shape = `${width}x${height}`;
 
-  test(`the menu, the hangar and the controls screen fit a ${shape} phone`, pending, async () => {
+  test(`the menu, the hangar and the controls screen fit a ${shape} phone`, async () => {
     for (const scene of ["menu", "hangar", "controls"]) {
       const page = await openIn(browser, base, `?scene=${scene}&seed=1&mute=1`, phone(width, height));
       await frames(page, 60);
@@ -82,7 +78,7 @@ for (const [width, height] of [[412, 915], [915, 412]]) {
     }
   });
 
-  test(`a run, its pause overlay and its final screen fit a ${shape} phone`, pending, async () => {
+  test(`a run, its pause overlay and its final screen fit a ${shape} phone`, async () => {
     const page = await openIn(browser, base, "?scene=Game&seed=1&mute=1", phone(width, height));
     await frames(page, 30);
     await judge(page, `start-${shape}`);
