@@ -2,6 +2,8 @@
 // that velora-sim --layout gives it, and fills it; the built-in text metrics
 // are those of the font the renderer draws with.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "fixture.h"
 #include "platform/on_screen.h"
@@ -72,6 +74,34 @@ TEST_F(LayoutReport, LabelsAreDrawnInTheBoxesTheReportGives) {
     EXPECT_GT(d.max.y - d.min.y, 0.6f * (hi.y - lo.y));
   }
   save("layout_labels");
+}
+
+// The window made upright by the player: the scenes lay themselves out for
+// the new shape, and every button and label stays in it.
+struct Resized : DesktopTest {
+  glm::ivec2 windowSize() const override { return {800, 480}; }
+};
+
+TEST_F(Resized, AWindowTurnedUprightKeepsEveryButtonAndLabelInside) {
+  startOwn("menu");
+  SDL_SetWindowSize(window.handle(), 480, 720);
+  for (const char* scene : {"menu", "hangar", "controls", "Game"}) {
+    game->loadScene(scene);
+    step(10);
+    const glm::ivec2 size = window.drawable();
+    ASSERT_EQ(size, glm::ivec2(480, 720)) << "the offscreen window took the new size";
+    const std::vector<OnScreen> shown = velora::onScreen(game->engine());
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const OnScreen& s) {
+      return s.kind == OnScreen::Kind::Button;
+    })) << scene;
+    for (const OnScreen& s : shown) {
+      const std::string what = std::string(scene) + " " + game->engine().world().get(s.id)->name;
+      EXPECT_GE(s.rect.min.x, -1.0f) << what;
+      EXPECT_GE(s.rect.min.y, -1.0f) << what;
+      EXPECT_LE(s.rect.max.x, size.x + 1.0f) << what;
+      EXPECT_LE(s.rect.max.y, size.y + 1.0f) << what;
+    }
+  }
 }
 
 } // namespace
