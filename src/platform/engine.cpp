@@ -317,8 +317,19 @@ Vec3 EngineForComponents::screenToWorld(const Vec3& p) const {
 }
 
 Ray EngineForComponents::screenRay(const glm::vec2& pixel) const {
-  const View v(self(), screenViewport(self()));
-  return {v.position(), glm::normalize(v.toWorld(pixel, 1.0f) - v.position())};
+  // Side by side, a pixel is seen through the eye whose half it lies in.
+  Viewport viewport = screenViewport(self());
+  glm::vec2 at = pixel;
+  float eye = 0.0f;
+  if (render_.sideBySide) {
+    const float half = std::floor(viewport.size.x / 2.0f);
+    const bool right = pixel.x >= half;
+    viewport = {{right ? viewport.size.x - half : half, viewport.size.y}, {}};
+    if (right) at.x -= half;
+    eye = right ? kEyeOffset : -kEyeOffset;
+  }
+  const View v(self(), viewport, eye);
+  return {v.position(), glm::normalize(v.toWorld(at, 1.0f) - v.position())};
 }
 
 // ---------------------------------------------------------------- objects
