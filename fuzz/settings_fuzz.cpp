@@ -193,8 +193,8 @@ PlayerSettings readDesktop(const std::string& path, const std::string& text,
     const std::size_t lines = lineCount(text);
     for (const std::string& p : problems) reportLine(p, path, lines);
   }
-  check(s.musicVolume >= 0 && s.musicVolume <= 100, "music_volume out of range");
-  check(s.effectsVolume >= 0 && s.effectsVolume <= 100, "effects_volume out of range");
+  check(s.options.musicVolume >= 0 && s.options.musicVolume <= 100, "music_volume out of range");
+  check(s.options.effectsVolume >= 0 && s.options.effectsVolume <= 100, "effects_volume out of range");
   for (int v : {s.windowSize.x, s.windowSize.y}) check(v >= 16 && v <= 16384, "window_size out of range");
   return s;
 }
@@ -214,18 +214,20 @@ std::string keyOf(std::string_view line) {
 }
 
 std::vector<std::string> written(const PlayerSettings& s) {
-  return {std::to_string(s.musicVolume), std::to_string(s.effectsVolume), s.fullscreen ? "1" : "0",
-          std::to_string(s.windowSize.x) + "x" + std::to_string(s.windowSize.y), s.frameTimes ? "1" : "0"};
+  return {std::to_string(s.options.musicVolume), std::to_string(s.options.effectsVolume),
+          s.options.fullscreen ? "1" : "0",
+          std::to_string(s.windowSize.x) + "x" + std::to_string(s.windowSize.y),
+          s.options.frameTimes ? "1" : "0"};
 }
 
 PlayerSettings changed(PlayerSettings s, std::uint8_t choice, std::uint8_t value) {
   const int volumes[] = {0, 1, 55, 99, 100};
   const int sizes[] = {16, 17, 640, 1920, 16383, 16384};
-  if (choice & 1) s.musicVolume = volumes[value % std::size(volumes)];
-  if (choice & 2) s.effectsVolume = volumes[(value / 5) % std::size(volumes)];
-  if (choice & 4) s.fullscreen = !s.fullscreen;
+  if (choice & 1) s.options.musicVolume = volumes[value % std::size(volumes)];
+  if (choice & 2) s.options.effectsVolume = volumes[(value / 5) % std::size(volumes)];
+  if (choice & 4) s.options.fullscreen = !s.options.fullscreen;
   if (choice & 8) s.windowSize = {sizes[value % std::size(sizes)], sizes[(value / 6) % std::size(sizes)]};
-  if (choice & 16) s.frameTimes = !s.frameTimes;
+  if (choice & 16) s.options.frameTimes = !s.options.frameTimes;
   return s;
 }
 

@@ -10,20 +10,25 @@ namespace {
 const glm::vec4 kPanel(0.0f, 0.0f, 0.05f, 0.8f), kNoticePanel(0.0f, 0.0f, 0.05f, 0.7f);
 } // namespace
 
-std::string helpText(bool fullscreenKey, int musicVolume, int effectsVolume,
-                     const std::string& settingsFile) {
+std::string helpText(bool fullscreenKey, const PlayerOptions& o, const std::string& settingsFile) {
+  const auto key = [&o](KeyAction a) { return o.keys[static_cast<std::size_t>(a)]; };
   std::string text = "CONTROLS\n"
-                     "Mouse or touch: press buttons    Escape or pad B: pause / back\n"
-                     "Arrows or D-pad: steer; between runs, choose a button\n"
+                     "Mouse or touch: press buttons    " +
+                     key(KeyAction::Escape) + " or pad B: pause / back\n" + key(KeyAction::SteerLeft) +
+                     " / " + key(KeyAction::SteerRight) +
+                     " or D-pad: steer    Arrows or D-pad: choose a button\n"
                      "  (in the hangar Left and Right show the jets, Up and Down choose)\n"
-                     "Enter or pad A: press the chosen button\n"
-                     "Space: remote button (so are Enter and pad A with none chosen);\n"
-                     "  on the controls screen Space plays\n"
+                     "Enter or pad A: press the chosen button\n" +
+                     key(KeyAction::Remote) +
+                     ": remote button (so are Enter and pad A with none chosen);\n"
+                     "  on the controls screen it plays\n"
                      "A / D or left stick: tilt    Right drag: look around (headset)\n"
                      "[ and ]: music volume    - and +: effects volume\n";
   if (fullscreenKey) text += "F11 or Alt+Enter: fullscreen    ";
-  text += "F3: frame times    F1: this help";
-  text += "\n\nMUSIC " + std::to_string(musicVolume) + "%    EFFECTS " + std::to_string(effectsVolume) + "%";
+  text += "F3: frame times    F1: this help\n"
+          "OPTIONS, in the menu and the pause: volumes, keys, reduce motion";
+  text +=
+      "\n\nMUSIC " + std::to_string(o.musicVolume) + "%    EFFECTS " + std::to_string(o.effectsVolume) + "%";
   if (!settingsFile.empty()) text += "\nSettings: " + settingsFile;
   return text;
 }

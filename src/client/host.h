@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/input.h"
+#include "platform/player_options.h"
 
 namespace velora::client {
 
@@ -18,10 +19,14 @@ public:
   virtual void showCursor(bool shown) = 0;
   // The screen stays awake while asked (no screen saver, no sleep).
   virtual void keepAwake(bool awake) = 0;
-  // Whether the player's keys (F11, Alt+Enter) turn full screen on and off:
-  // not where the platform keeps them for itself (a browser's own full screen).
+  // Whether full screen is the player's to choose (F11, Alt+Enter and the
+  // full-screen option): not where the platform keeps it for itself (a
+  // browser's own full screen).
   virtual bool hasFullscreenKey() const { return false; }
-  virtual void toggleFullscreen() {}
+  virtual void setFullscreen(bool /*on*/) {}
+  // The player's options changed (the options screen, the player's keys):
+  // the front-end keeps them.
+  virtual void keepOptions(const PlayerOptions& /*options*/) {}
 };
 
 } // namespace velora::client

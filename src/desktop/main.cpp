@@ -25,6 +25,7 @@
 #include "platform/sqlite_store.h"
 #include "platform/text_file.h"
 #include "render/text.h"
+#include "sim/daily.h"
 #include "sim/recording.h"
 
 namespace {
@@ -32,6 +33,9 @@ namespace {
 using velora::parseWhole;
 
 using Clock = std::chrono::steady_clock;
+
+// The game's screen of the daily run, which asks for the day's flight.
+constexpr const char* kDailyScreen = "daily";
 
 struct Options {
   bool windowed = false, fullscreen = false;
@@ -42,6 +46,8 @@ struct Options {
   bool sizeGiven = false;
   bool touchFromMouse = false, stereo = false, mute = false, debugAds = false, noVsync = false;
   bool autopilot = false, verbose = false;
+  bool daily = false;
+  std::string date, board;
 };
 
 // How to see the game without a display, in the commands this install has.
@@ -129,7 +135,7 @@ int run(const Options& o, Clock::time_point launched) {
     return 2;
   }
   desktop::addShowcase(scenes);
-  std::string start = o.scene;
+  std::string start = o.daily ? kDailyScreen : o.scene;
   if (start.empty() && o.autopilot) {
     start = scenes.autopilotStart();
     if (start.empty()) {
@@ -171,7 +177,7 @@ int run(const Options& o, Clock::time_point launched) {
   desktop::Window window;
   desktop::WindowOptions wo;
   wo.size = o.sizeGiven || counted ? o.size : settings.windowSize;
-  wo.fullscreen = o.fullscreen || (settings.fullscreen && !o.windowed);
+  wo.fullscreen = o.fullscreen || (settings.options.fullscreen && !o.windowed);
   wo.vsync = !o.noVsync && !counted;
   wo.offscreen = counted;
   if (!window.open(wo, error)) {
@@ -194,13 +200,17 @@ int run(const Options& o, Clock::time_point launched) {
   go.autopilot = o.autopilot;
   go.verbose = o.verbose;
   go.logFile = debugLogFile();
+  go.board = o.board.empty() ? settings.board : o.board;
+  go.daily.date = o.date;
+  // With --daily, --record is where the flights' recordings go.
+  if (o.daily) go.daily.recordFile = o.record;
   desktop::Game game(window, scenes, go);
   if (!game.init(error)) {
     std::cerr << "velora: " << error << "\n";
     return 1;
   }
   game.loadScene(start);
-  if (!o.record.empty() && !game.record(o.record, error)) {
+  if (!o.record.empty() && !o.daily && !game.record(o.record, error)) {
     std::cerr << "velora: --record: " << error << "\n";
     return 1;
   }
@@ -257,6 +267,20 @@ int main(int argc, char** argv) {
             "show this scenario file (a recording) in the window: its inputs, frame times and seed");
   line.flag("--autopilot", o.autopilot,
             "the autopilot plays; it starts in the play scene unless --scene names another");
+  line.flag("--daily", o.daily,
+            "fly the daily run: the day's course for every player, from the same start; with --record, "
+            "its recording goes to that file (else to the data directory's daily/)");
+  line.option("--date", "YYYY-MM-DD", "a day YYYY-MM-DD", "the day the daily run flies (default: today, UTC)",
+              [&o](const std::string& v) {
+                o.date = v;
+                return velora::sim::parseDate(v).has_value();
+              });
+  line.option("--board", "URL", "an address http://HOST:PORT",
+              "the daily board to submit to (default: the player's settings' board, else none)",
+              [&o](const std::string& v) {
+                o.board = v;
+                return v.starts_with("http://") || v.starts_with("https://");
+              });
   line.flag("--mute", o.mute, "open no sound device");
   line.flag("--stereo", o.stereo, "draw side by side for a headset in every scene");
   line.flag("--touch-from-mouse", o.touchFromMouse, "the left mouse button is a touch as well");
@@ -268,6 +292,10 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = line.parse(argc, argv, std::cout, std::cerr)) return *status;
   if (o.windowed && o.fullscreen)
     return line.usageError("--windowed and --fullscreen exclude each other", std::cerr);
+  if (o.daily && (!o.scene.empty() || o.seed >= 0 || !o.replay.empty()))
+    return line.usageError("--daily flies the day's course from its own start: not with --scene, --seed or "
+                           "--replay",
+                           std::cerr);
   if (!o.record.empty()) {
     if (const std::string why = velora::sim::Recording::refuses(o.record); !why.empty()) {
       std::cerr << "velora: --record: " << why << "\n";

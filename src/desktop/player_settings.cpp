@@ -1,13 +1,12 @@
 #include "desktop/player_settings.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 
+#include "board/names.h"
 #include "platform/format.h"
 #include "platform/safe_files.h"
 #include "platform/settings.h"
@@ -32,20 +31,10 @@ std::string lower(std::string s) {
 }
 
 bool whole(std::string_view s, int lo, int hi, int& out) {
-  if (s.empty() || !std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); }))
-    return false;
   long long v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || v < lo || v > hi) return false;
+  if (!parseWhole(s, lo, hi, v)) return false;
   out = static_cast<int>(v);
   return true;
-}
-
-bool flag(const std::string& s, bool& out) {
-  const std::string v = lower(s);
-  if (v == "true" || v == "yes" || v == "on" || v == "1") return out = true, true;
-  if (v == "false" || v == "no" || v == "off" || v == "0") return out = false, true;
-  return false;
 }
 
 bool size(const std::string& s, glm::ivec2& out) {
@@ -58,35 +47,59 @@ bool size(const std::string& s, glm::ivec2& out) {
   return true;
 }
 
-std::string text(bool b) { return b ? "true" : "false"; }
+// Nothing, or http:// or https:// and a host, with no space.
+bool address(const std::string& s, std::string& out) {
+  const bool web = s.starts_with("http://") || s.starts_with("https://");
+  if (!s.empty() && (!web || s.find_first_of(" \t") != std::string::npos || s.ends_with("//"))) return false;
+  out = s;
+  return true;
+}
 
+bool boardName(const std::string& s, std::string& out) {
+  if (!s.empty() && !board::nameProblem(s).empty()) return false;
+  out = s;
+  return true;
+}
+
+// A line of the file: one of the player's options, or one of the desktop's
+// own (the window's size, the daily board).
 struct Setting {
   const char* key;
-  const char* expected; // what a value must be, for the messages
-  const char* comment;  // for a new file
-  bool (*read)(const std::string&, PlayerSettings&);
-  std::string (*write)(const PlayerSettings&);
+  const char* expected;                 // what a value must be, for the messages
+  const char* comment;                  // for a new file
+  const PlayerOption* option = nullptr; // none: the desktop's own, read and written by these
+  bool (*readOwn)(const std::string&, PlayerSettings&) = nullptr;
+  std::string (*writeOwn)(const PlayerSettings&) = nullptr;
+
+  bool read(const std::string& v, PlayerSettings& s) const {
+    return option ? option->read(v, s.options) : readOwn(v, s);
+  }
+  std::string write(const PlayerSettings& s) const { return option ? option->text(s.options) : writeOwn(s); }
 };
 
-const std::array<Setting, 5> kSettings{{
-    {"music_volume", "a whole number from 0 to 100", "percent, 0 to 100",
-     [](const std::string& v, PlayerSettings& s) { return whole(v, 0, 100, s.musicVolume); },
-     [](const PlayerSettings& s) { return std::to_string(s.musicVolume); }},
-    {"effects_volume", "a whole number from 0 to 100", "percent, 0 to 100",
-     [](const std::string& v, PlayerSettings& s) { return whole(v, 0, 100, s.effectsVolume); },
-     [](const PlayerSettings& s) { return std::to_string(s.effectsVolume); }},
-    {"fullscreen", "true or false", "true or false (F11 toggles)",
-     [](const std::string& v, PlayerSettings& s) { return flag(v, s.fullscreen); },
-     [](const PlayerSettings& s) { return text(s.fullscreen); }},
-    {"window_size", "WIDTHxHEIGHT, each 16 to 16384, e.g. 1280x720", "WIDTHxHEIGHT, kept as the window was",
-     [](const std::string& v, PlayerSettings& s) { return size(v, s.windowSize); },
-     [](const PlayerSettings& s) {
-       return std::to_string(s.windowSize.x) + "x" + std::to_string(s.windowSize.y);
-     }},
-    {"frame_times", "true or false", "the frame-time overlay (F3) shown at start",
-     [](const std::string& v, PlayerSettings& s) { return flag(v, s.frameTimes); },
-     [](const PlayerSettings& s) { return text(s.frameTimes); }},
-}};
+std::vector<Setting> makeSettings() {
+  std::vector<Setting> all;
+  for (const PlayerOption& o : playerOptions()) all.push_back({o.name, o.expected, o.comment, &o});
+  all.push_back({"window_size", "WIDTHxHEIGHT, each 16 to 16384, e.g. 1280x720",
+                 "WIDTHxHEIGHT, kept as the window was", nullptr,
+                 [](const std::string& v, PlayerSettings& s) { return size(v, s.windowSize); },
+                 [](const PlayerSettings& s) {
+                   return std::to_string(s.windowSize.x) + "x" + std::to_string(s.windowSize.y);
+                 }});
+  all.push_back({"board", "an address http://HOST:PORT, or nothing",
+                 "the daily board, http://HOST:PORT; none: nothing is sent", nullptr,
+                 [](const std::string& v, PlayerSettings& s) { return address(v, s.board); },
+                 [](const PlayerSettings& s) { return s.board; }});
+  all.push_back(
+      {"board_name",
+       "1 to 20 letters, digits, spaces and - _ . (no space at either end or two in a row), or nothing",
+       "the name on the daily board; none: the one kept with the key", nullptr,
+       [](const std::string& v, PlayerSettings& s) { return boardName(v, s.boardName); },
+       [](const PlayerSettings& s) { return s.boardName; }});
+  return all;
+}
+
+const std::vector<Setting> kSettings = makeSettings();
 
 const Setting* find(const std::string& key) {
   for (const Setting& s : kSettings)
@@ -202,11 +215,11 @@ std::string updatePlayerSettings(const std::string& text, const PlayerSettings& 
   const std::string fresh = text.empty() ? defaultFile() : "";
   const std::vector<FileLine> all = lines(text.empty() ? fresh : text);
   // The new value of each setting that changed; a new file takes every value.
-  std::array<std::optional<std::string>, kSettings.size()> values;
+  std::vector<std::optional<std::string>> values(kSettings.size());
   for (std::size_t i = 0; i < kSettings.size(); ++i)
     if (std::string v = kSettings[i].write(after); v != kSettings[i].write(before) || text.empty())
       values[i] = std::move(v);
-  std::array<bool, kSettings.size()> found{};
+  std::vector<bool> found(kSettings.size());
   std::string out;
   for (const FileLine& line : all) {
     const Line l = split(line.text);

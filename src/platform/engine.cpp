@@ -87,6 +87,15 @@ void EngineForComponents::quit() {
 
 // ---------------------------------------------------------------- the frame
 
+void EngineForComponents::askForKey(std::optional<KeyAction> action, ObjectId asker) {
+  keyAsked_ = action;
+  keyAsker_ = asker;
+}
+
+std::optional<KeyAction> EngineForComponents::keyAsked() const {
+  return keyAsked_ && world_.activeInScene(keyAsker_) ? keyAsked_ : std::nullopt;
+}
+
 void EngineForComponents::frame(float unscaledDt, const InputState& input) {
   input_.beginFrame(input);
   frameDt_ = unscaledDt * settings_.timeScale;
@@ -95,7 +104,9 @@ void EngineForComponents::frame(float unscaledDt, const InputState& input) {
 
   if (loadPending_) applySceneLoad();
   if (layoutViewport(self()) != laidOutOn_) layOut(laidOut_); // the screen changed
-  joinInstances();                                            // those made between frames
+  // A question for a key goes with the object that asked it.
+  if (keyAsked_ && !world_.activeInScene(keyAsker_)) keyAsked_.reset();
+  joinInstances(); // those made between frames
   runStarts();
   if (appPause_) {
     appPause_ = false;
@@ -413,9 +424,10 @@ void EngineForComponents::join(const std::vector<Component*>& created) {
   }
 }
 
-ObjRef EngineForComponents::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation) {
+ObjRef EngineForComponents::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                                        ObjectId parent) {
   Built built;
-  const ObjectId id = build(prefab.root, {}, built);
+  const ObjectId id = build(prefab.root, world_.get(parent) ? parent : ObjectId{}, built);
   for (ObjectId made : built.objects) world_.get(made)->joining = true;
   joiningObjects_.insert(joiningObjects_.end(), built.objects.begin(), built.objects.end());
   GameObject& o = *world_.get(id);
@@ -449,7 +461,8 @@ void EngineForComponents::keepAlive(ObjectId id) {
 }
 
 void EngineForComponents::runDestroys() {
-  std::vector<ObjectId> due;
+  std::vector<ObjectId>& due = dueDestroys_;
+  due.clear();
   std::erase_if(timedDestroys_, [&](const PendingDestroy& d) {
     if (!world_.get(d.id)) return true;
     if (scaledTime_ < d.due - kTimeEpsilon) return false;

@@ -77,7 +77,12 @@ struct Animator {
   std::map<std::string, bool> bools;
   // Clip playback state, owned by the animation stepper.
   std::shared_ptr<const AnimationClipSet> clips;
-  std::map<std::string, float> clipTime;
+  // Per clip of `clips`, in their order: where its timeline is and the weight
+  // of its blended pose, while it has them.
+  struct ClipState {
+    std::optional<float> time, weight;
+  };
+  std::vector<ClipState> clipStates;
 };
 
 struct AudioSource {

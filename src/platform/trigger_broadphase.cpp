@@ -15,7 +15,7 @@ constexpr btScalar kMargin = 0.05f;
 // so that ties break and the tree stays shallow.
 constexpr btScalar kSkew = 0.01f;
 // A collider that left its volume gets room for this many more moves like
-// its last one on each axis (at most half its own size more), so that one
+// its last one on each axis (at most its own size more), so that one
 // moving steadily leaves its volume once in several steps, not every step.
 constexpr btScalar kAhead = 16.0f;
 
@@ -27,7 +27,7 @@ btDbvtVolume fattened(const btVector3& lo, const btVector3& hi, int id, const bt
   for (int axis = 0; axis < 3; ++axis) {
     h = h * 1664525u + 1013904223u;
     const btScalar skew = kSkew * static_cast<btScalar>(h >> 8) / static_cast<btScalar>(1u << 24);
-    const btScalar ahead = std::min(kAhead * std::fabs(moved[axis]), (hi[axis] - lo[axis]) * 0.5f);
+    const btScalar ahead = std::min(kAhead * std::fabs(moved[axis]), hi[axis] - lo[axis]);
     low[axis] = lo[axis] - kMargin - ahead - skew;
     high[axis] = hi[axis] + kMargin + ahead + (kSkew - skew);
   }

@@ -74,6 +74,8 @@ private:
   std::unique_ptr<Storage> storage_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<Engine> engine_;
+  // The player's options outlive each process, as a front-end keeps them.
+  PlayerOptions options_;
   velora::autopilot::Autopilot pilot_;
 };
 

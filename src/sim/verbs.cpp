@@ -9,6 +9,7 @@
 
 #include "platform/registry.h"
 #include "sim/compare.h"
+#include "sim/daily.h"
 #include "sim/paths.h"
 #include "sim/process.h"
 
@@ -327,7 +328,7 @@ Step daily(const StepSource& in) {
   std::optional<std::string> today, left;
   if (v.has("today")) {
     today = v["today"].text();
-    if (today->size() != 10) v["today"].fail("expected a date YYYY-MM-DD");
+    if (!parseDate(*today)) v["today"].fail("expected a day YYYY-MM-DD");
   }
   std::optional<bool> board;
   if (v.has("board")) board = v["board"].boolean();
@@ -382,6 +383,7 @@ Step clear(const StepSource& in) {
     r.process.log.clear();
     r.process.ads.calls.clear();
     r.process.audio.plays.clear();
+    r.process.daily.calls.clear();
   };
 }
 

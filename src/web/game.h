@@ -1,14 +1,16 @@
 #pragma once
 // One run of the browser game: the client core (client/frame_driver.h) on the
 // page's canvas, with the browser's own parts: the preference store on
-// IndexedDB, the online check as the echo, Web Audio, the page's listeners,
-// the cursor and the screen's wake lock. step() is one frame.
+// IndexedDB, the player's options in localStorage, the online check as the
+// echo, Web Audio, the page's listeners, the cursor and the screen's wake
+// lock. step() is one frame.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "client/front_end.h"
 #include "web/audio.h"
+#include "web/board.h"
 #include "web/listeners.h"
 #include "web/page.h"
 #include "web/ping.h"
@@ -19,6 +21,10 @@ struct WebOptions {
   std::uint32_t seed = 1;
   bool stereo = false; // side by side in every scene
   bool audio = true;
+  bool autopilot = false; // the autopilot steers and opens the start gate
+  std::string date;       // the day the daily run flies, "" for today (UTC)
+  std::string board;      // the daily board's address, "" for none: nothing is sent
+  std::string name;       // the player's name on the board, "" for the one kept with the key
 };
 
 class WebGame final : public client::FrontEnd {
@@ -38,9 +44,11 @@ private:
   Insets safeArea() const override { return page_.safeArea(); }
   void showCursor(bool shown) override;
   void keepAwake(bool awake) override;
+  void keepOptions(const PlayerOptions& options) override;
 
   Page& page_;
   BrowserPing ping_;
+  FetchBoard board_;
   std::unique_ptr<WebAudio> audio_;
   bool synthesised_ = false;
   std::unique_ptr<Listeners> listeners_;

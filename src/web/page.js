@@ -84,4 +84,8 @@
     window.addEventListener(type, gesture, { capture: true, passive: true });
   });
 
+  // A reload or a closed tab may not wait for the frame after a purchase.
+  window.addEventListener("pagehide", function () { if (Module._velora_save) Module._velora_save(); });
+
+  veloraTab.take(function () { veloraStore.open(start); }, offer);
 })();

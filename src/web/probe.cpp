@@ -30,6 +30,7 @@ Json objectJson(Engine& e, const Page& page, ObjectId id) {
   o["position"] = {p.x, p.y, p.z};
   o["euler"] = {a.x, a.y, a.z};
   o["page"] = {(ndc.x + 1.0f) * 0.5f * css.x, (1.0f - ndc.y) * 0.5f * css.y};
+  o["text"] = e.ref(id).text();
   return o;
 }
 
@@ -46,8 +47,11 @@ std::string probe(Engine& e, const Page& page, const std::string& what) {
             {"accel", {in.accel.x, in.accel.y, in.accel.z}},
             {"gyro", {in.gyro.x, in.gyro.y, in.gyro.z, in.gyro.w}},
             {"touches", in.touches.size()}};
-  const std::string field = "field:", component = "component:", set = "set:";
-  if (what == "layout") {
+  const std::string field = "field:", component = "component:", option = "option:", set = "set:";
+  if (what.starts_with(option)) {
+    if (const PlayerOption* o = findPlayerOption(what.substr(option.size())))
+      j["option"] = o->text(e.playerOptions());
+  } else if (what == "layout") {
     // What the page shows to press and to read, in its own units from the
     // top left, and the safe area they keep to.
     const glm::vec2 perPixel = page.cssSize() / glm::vec2(page.drawable());

@@ -8,7 +8,8 @@
 //   "component:TYPE"      the first object that carries a component of TYPE
 //   NAME                  the first live object of that name
 // An object shows whether it is live and active, its position and Euler
-// angles, and where its position is on the page (from the top-left corner).
+// angles, where its position is on the page (from the top-left corner), and
+// its label's text.
 #include <string>
 
 #include "web/page.h"

@@ -18,10 +18,11 @@ game --scene Game --frames 5 --data-dir "$data" 2>/dev/null || fail "the first s
 [ -s "$data/prefs.sqlite3" ] || fail "the first session saved nothing"
 before=$(sha256sum "$data/prefs.sqlite3")
 
-# The first game, in the menu (which saves nothing) until it is stopped; the
-# second starts once the first holds the directory's lock (read from
-# /proc/locks, which takes none).
-"$velora" --mute --size 64x64 --frames 1000000 --data-dir "$data" 2>"$out/first.err" &
+# The first game, in the built-in showcase scene (which saves nothing: the
+# menu's sound button stores its start count as it starts) until it is
+# stopped; the second starts once the first holds the directory's lock (read
+# from /proc/locks, which takes none).
+"$velora" --mute --size 64x64 --frames 1000000 --scene showcase --data-dir "$data" 2>"$out/first.err" &
 first=$!
 trap 'kill $first 2>/dev/null' EXIT
 until [ -e "$data/velora.lock" ] && grep -q ":$(stat -c %i "$data/velora.lock") " /proc/locks; do

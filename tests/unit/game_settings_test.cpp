@@ -178,7 +178,8 @@ TEST_F(SettingsFile, AwkwardFilesAreReadWithoutAHangOrAFlood) {
   reports.clear();
   const GameSettings piped = readSettings(fifo, [this](const std::string& m) { reports.push_back(m); });
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_NE(reports[0].find(fifo.string() + ": cannot be read (a named pipe, not a plain file)"), std::string::npos)
+  EXPECT_NE(reports[0].find(fifo.string() + ": cannot be read (a named pipe, not a plain file)"),
+            std::string::npos)
       << reports[0];
   EXPECT_TRUE(piped.adsOn);
 

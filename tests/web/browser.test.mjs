@@ -2,8 +2,8 @@
 // it loads and draws the course at the screen's size and pixel ratio, takes
 // taps, keys, a game controller and the motion sensors, pauses when the page is
 // hidden or a full-screen ad covers it, lays its menu out on a phone held
-// upright, and keeps a purchase across a reload. The figures (first frame,
-// frame rate, download) are printed, not held to a time.
+// upright, and keeps a purchase and the player's options across a reload. The
+// figures (first frame, frame rate, download) are printed, not held to a time.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync, statSync } from "node:fs";
@@ -38,6 +38,24 @@ function multiply([ax, ay, az, aw], [bx, by, bz, bw]) {
   return [aw * bx + ax * bw + ay * bz - az * by, aw * by - ax * bz + ay * bw + az * bx,
     aw * bz + ax * by - ay * bx + az * bw, aw * bw - ax * bx - ay * by - az * bz];
 }
+
+test("the play scene's frame rate with the CPU slowed four times", async () => {
+  const page = await open("?scene=Game&seed=1&mute=1");
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  // The render scale settles first (it steps down on a slow device).
+  await page.waitForTimeout(8000);
+  const t0 = await page.evaluate(() => performance.now());
+  const f0 = (await probe(page)).frames;
+  await page.waitForTimeout(4000);
+  const now = await probe(page);
+  const fps = (now.frames - f0) / (((await page.evaluate(() => performance.now())) - t0) / 1000);
+  console.log(`figure: ${fps.toFixed(1)} frames a second in the play scene with the CPU slowed 4x, ` +
+    `drawing ${now.screen.join("x")} (render scale ${now.render_scale.toFixed(2)})`);
+  assert.ok(now.frames > f0, "frames go on");
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
 
 test("the play scene draws the course; first frame and frame rate", async () => {
   const page = await open("?scene=Game&seed=1&mute=1");
@@ -306,6 +324,32 @@ test("a purchase in the hangar survives a reload", async () => {
   await frames(page, 3);
   assert.equal(await pref(page, "plain1"), 1, "still owned after the reload");
   assert.equal(await pref(page, "coinsA"), wallet, "the wallet as the purchase left it");
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test("the options screen by mouse and keyboard; its options survive a reload", async () => {
+  const page = await open("?scene=options&mute=1");
+  await frames(page, 3);
+  const option = async (name) => (await probe(page, `option:${name}`)).option;
+  // Full screen is the browser's own here: its row is not offered.
+  assert.equal((await probe(page, "fullscreenrow")).object.active, false);
+  await click(page, "musicdown");
+  await click(page, "reducemotionbutton");
+  await click(page, "keyleftbutton");
+  await page.keyboard.press("KeyJ");
+  await frames(page, 3);
+  assert.equal(await option("music_volume"), "90");
+  assert.equal(await option("reduce_motion"), "true");
+  assert.equal(await option("key_left"), "J");
+  await page.screenshot({ path: join(shots, "options.png") });
+  assert.equal(JSON.parse(await page.evaluate(() => localStorage.getItem("velora.options"))).key_left, "J");
+
+  await goto(page, "?scene=Game&mute=1");
+  await frames(page, 3);
+  assert.equal(await option("music_volume"), "90", "kept across the reload");
+  assert.equal(await option("reduce_motion"), "true");
+  assert.equal(await option("key_left"), "J");
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });

@@ -47,15 +47,15 @@ TEST_F(Focus, ArrowsMoveTheHighlightAndEnterPressesIt) {
       {SDL_SCANCODE_DOWN, "hangarbutton"},   {SDL_SCANCODE_RIGHT, "controlsbutton"},
       {SDL_SCANCODE_RIGHT, "remotepointer"}, {SDL_SCANCODE_LEFT, "remotetilt"},
       {SDL_SCANCODE_LEFT, "tvmode"},         {SDL_SCANCODE_LEFT, "phonemode"},
-      {SDL_SCANCODE_LEFT, "phonemode"},      {SDL_SCANCODE_DOWN, "soundbutton"},
-      {SDL_SCANCODE_DOWN, "dailybutton"},    {SDL_SCANCODE_RIGHT, "quitbutton"},
-      {SDL_SCANCODE_LEFT, "dailybutton"},    {SDL_SCANCODE_UP, "soundbutton"},
-      {SDL_SCANCODE_UP, "tvmode"},           {SDL_SCANCODE_UP, "headsetbutton"},
-      {SDL_SCANCODE_RIGHT, "hangarbutton"},
+      {SDL_SCANCODE_LEFT, "phonemode"},      {SDL_SCANCODE_DOWN, "dailybutton"},
+      {SDL_SCANCODE_RIGHT, "optionsbutton"}, {SDL_SCANCODE_RIGHT, "quitbutton"},
+      {SDL_SCANCODE_LEFT, "optionsbutton"},  {SDL_SCANCODE_LEFT, "dailybutton"},
+      {SDL_SCANCODE_UP, "soundbutton"},      {SDL_SCANCODE_UP, "tvmode"},
+      {SDL_SCANCODE_UP, "headsetbutton"},    {SDL_SCANCODE_RIGHT, "hangarbutton"},
   };
   for (const auto& [k, name] : walk) {
     tap(k);
-    EXPECT_EQ(focused(), name);
+    EXPECT_EQ(focused(), name) << SDL_GetScancodeName(k);
   }
   save("focus_menu");
   key(SDL_SCANCODE_RETURN, true);

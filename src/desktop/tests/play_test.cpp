@@ -6,6 +6,7 @@
 
 #include "components.h"
 #include "fixture.h"
+#include "platform/animation.h"
 #include "render/renderer.h"
 #include "state/fields.h"
 
@@ -164,9 +165,8 @@ TEST_F(PlayScene, TheFuelGaugeSitsAtTheBottomCentreAndTurnsRedAndPulsesWhenLow) 
   save("play_gauge_low");
   EXPECT_GT(bright.count, 10);
   EXPECT_GT(dim.count, bright.count / 2) << "the red pulses";
-  EXPECT_EQ(
-      game->engine().world().get(game->engine().find("lowenergy").id())->animator->clipTime.count("warn"),
-      1u);
+  EXPECT_TRUE(
+      clipRunning(*game->engine().world().get(game->engine().find("lowenergy").id())->animator, "warn"));
 }
 
 // A hit reads as one: the obstacle turns into glowing debris, the screen

@@ -1,0 +1,11 @@
+import { launch, serveAt } from "./driver.mjs";
+const { server, base } = await serveAt(process.argv[2]);
+const browser = await launch();
+const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+const page = await context.newPage();
+page.on("console", (m) => console.log("console:", m.text().slice(0, 200)));
+page.on("pageerror", (e) => console.log("pageerror:", e.message.slice(0, 300)));
+await page.goto(base + "?scene=menu&seed=1&mute=1");
+await page.waitForTimeout(30000);
+console.log("status:", await page.evaluate(() => document.getElementById("status")?.textContent), await page.evaluate(() => window.veloraFirstFrameAt));
+await browser.close(); server.close();
