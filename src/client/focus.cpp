@@ -8,13 +8,10 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/registry.h"
+#include "platform/on_screen.h"
 #include "render/renderer.h"
 
 namespace velora::client {
-
-using render::CameraMatrices;
-using render::cameraMatrices;
 
 namespace {
 
@@ -26,10 +23,7 @@ constexpr float kOffLineWeight = 2.0f;
 constexpr float kInLineShare = 0.25f;
 constexpr float kPulsePerSecond = 5.0f;
 
-struct Box {
-  glm::vec2 lo, hi;
-  glm::vec2 centre() const { return (lo + hi) * 0.5f; }
-};
+using Box = ScreenRect;
 
 struct Target {
   ObjectId id;
@@ -46,51 +40,28 @@ bool drawn(const World& world, const GameObject& o) {
   return false;
 }
 
-bool takesPresses(const GameObject& o) {
-  for (const auto& c : o.components)
-    if (c->type().handlers & (kPress | kRelease)) return true;
-  return false;
-}
-
-// The collider's bounds on a screen of `size` pixels (origin bottom-left), or
-// nothing when a corner lies behind the camera.
-std::optional<Box> screenBox(const World& world, ObjectId id, const CameraMatrices& cam, glm::vec2 size) {
-  const GameObject& o = *world.get(id);
-  const physics::Shape& s = o.collider->shape;
-  const glm::vec3 half = s.sphere ? glm::vec3(s.radius) : s.size * 0.5f;
-  const glm::mat4 toClip = cam.projection * cam.view * world.localToWorld(id);
-  Box box{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(std::numeric_limits<float>::lowest())};
-  for (int i = 0; i < 8; ++i) {
-    const glm::vec3 corner = s.center + glm::vec3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
-                                                  (i & 4) ? half.z : -half.z);
-    const glm::vec4 clip = toClip * glm::vec4(corner, 1.0f);
-    if (clip.w <= 0.0f) return std::nullopt;
-    const glm::vec2 pixel = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * size;
-    box.lo = glm::min(box.lo, pixel);
-    box.hi = glm::max(box.hi, pixel);
-  }
-  return box;
-}
-
-std::optional<Box> pressableAt(const Engine& engine, ObjectId id, const CameraMatrices& cam, glm::vec2 size) {
+// A button the highlight may take, drawn and with its centre on the screen.
+std::optional<Box> pressableAt(const Engine& engine, ObjectId id, const View& view, glm::vec2 size) {
   const World& world = engine.world();
-  const GameObject* o = world.get(id);
-  if (!o || !o->collider || !o->collider->enabled || !world.activeInScene(id) || !drawn(world, *o) ||
-      !takesPresses(*o))
-    return std::nullopt;
-  const std::optional<Box> box = screenBox(world, id, cam, size);
+  if (!pressable(world, id) || !drawn(world, *world.get(id))) return std::nullopt;
+  const std::optional<Box> box = colliderRect(world, id, view);
   if (!box) return std::nullopt;
   const glm::vec2 c = box->centre();
   if (c.x < 0 || c.y < 0 || c.x > size.x || c.y > size.y) return std::nullopt;
   return box;
 }
 
+// The view of the whole screen, with its safe area.
+View screenView(const Engine& engine, glm::ivec2 size) {
+  return View(engine, render::drawnViewport(engine, size, false));
+}
+
 // Every pressable object, in scene order.
 std::vector<Target> pressables(const Engine& engine, glm::ivec2 size) {
-  const CameraMatrices cam = cameraMatrices(engine, size);
+  const View view = screenView(engine, size);
   std::vector<Target> out;
   for (ObjectId id : engine.world().objects())
-    if (const auto box = pressableAt(engine, id, cam, size)) out.push_back({id, *box});
+    if (const auto box = pressableAt(engine, id, view, size)) out.push_back({id, *box});
   return out;
 }
 
@@ -115,8 +86,8 @@ std::vector<Target> readingOrder(std::vector<Target> targets) {
   auto rowStart = targets.begin();
   for (auto it = targets.begin(); it != targets.end(); ++it) {
     const Box& first = rowStart->box;
-    const float overlap = std::min(first.hi.y, it->box.hi.y) - std::max(first.lo.y, it->box.lo.y);
-    const float lower = std::min(first.hi.y - first.lo.y, it->box.hi.y - it->box.lo.y);
+    const float overlap = std::min(first.max.y, it->box.max.y) - std::max(first.min.y, it->box.min.y);
+    const float lower = std::min(first.max.y - first.min.y, it->box.max.y - it->box.min.y);
     if (overlap > kInLineShare * lower) continue;
     std::sort(rowStart, it,
               [](const Target& a, const Target& b) { return a.box.centre().x < b.box.centre().x; });
@@ -213,9 +184,9 @@ void FocusNavigator::move(Engine& engine, glm::ivec2 size, glm::vec2 direction,
     if (t.id == focus_ || along < 1.0f) continue;
     const float offLine = std::fabs(glm::dot(v, across));
     const float overlap =
-        glm::dot(glm::min(t.box.hi, current->box.hi) - glm::max(t.box.lo, current->box.lo), across);
-    const float thinner =
-        std::min(glm::dot(t.box.hi - t.box.lo, across), glm::dot(current->box.hi - current->box.lo, across));
+        glm::dot(glm::min(t.box.max, current->box.max) - glm::max(t.box.min, current->box.min), across);
+    const float thinner = std::min(glm::dot(t.box.max - t.box.min, across),
+                                   glm::dot(current->box.max - current->box.min, across));
     const bool inLine = overlap > kInLineShare * thinner;
     const std::tuple<bool, float, float> key{!inLine, inLine ? along : along + kOffLineWeight * offLine,
                                              offLine};
@@ -237,7 +208,7 @@ void FocusNavigator::update(Engine& engine, glm::ivec2 size, float dt) {
     shown_ = false; // another scene
     return;
   }
-  if (const auto box = pressableAt(engine, focus_, cameraMatrices(engine, size), size)) {
+  if (const auto box = pressableAt(engine, focus_, screenView(engine, size), size)) {
     lastSeen_ = box->centre();
     return;
   }
@@ -266,11 +237,11 @@ void FocusNavigator::draw(render::Renderer& renderer, const Engine& engine, glm:
   const float thick = std::max(2.0f, static_cast<float>(size.y) * 0.005f);
   const glm::vec4 colour(1.0f, 1.0f, 1.0f, 0.75f + 0.25f * std::sin(clock_ * kPulsePerSecond));
   auto frame = [&](glm::ivec2 viewport, glm::ivec2 origin, float eye) {
-    const std::optional<Box> box =
-        screenBox(engine.world(), focus_, cameraMatrices(engine, viewport, eye), glm::vec2(viewport));
+    const std::optional<Box> box = colliderRect(
+        engine.world(), focus_, View(engine, render::drawnViewport(engine, viewport, stereo), eye));
     if (!box) return;
-    const glm::vec2 lo = box->lo + glm::vec2(origin) - thick * 1.5f;
-    const glm::vec2 hi = box->hi + glm::vec2(origin) + thick * 1.5f;
+    const glm::vec2 lo = box->min + glm::vec2(origin) - thick * 1.5f;
+    const glm::vec2 hi = box->max + glm::vec2(origin) + thick * 1.5f;
     renderer.overlayRect(lo, {hi.x, lo.y + thick}, colour);
     renderer.overlayRect({lo.x, hi.y - thick}, hi, colour);
     renderer.overlayRect({lo.x, lo.y + thick}, {lo.x + thick, hi.y - thick}, colour);
@@ -281,8 +252,8 @@ void FocusNavigator::draw(render::Renderer& renderer, const Engine& engine, glm:
     return;
   }
   const int half = size.x / 2;
-  frame({half, size.y}, {0, 0}, -render::kEyeOffset);
-  frame({size.x - half, size.y}, {half, 0}, render::kEyeOffset);
+  frame({half, size.y}, {0, 0}, -kEyeOffset);
+  frame({size.x - half, size.y}, {half, 0}, kEyeOffset);
 }
 
 } // namespace velora::client

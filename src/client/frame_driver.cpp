@@ -279,6 +279,7 @@ void FrameDriver::frame(float dt, const std::function<void()>& takeEvents) {
   input_.setSizes(host_.size(), host_.drawable());
   InputState in;
   input_.update(in, dt);
+  in.safeArea = host_.safeArea();
   const bool enterRemote = focus_.takeRemote(); // taken every frame
   in.remote = in.remote || (!flight && enterRemote);
   if (options_.autopilot) pilot_.drive(engine, in);

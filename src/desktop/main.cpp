@@ -50,16 +50,6 @@ struct Options {
   std::string date, board;
 };
 
-bool parseSize(const std::string& s, glm::ivec2& out) {
-  const std::size_t x = s.find('x');
-  long long w = 0, h = 0;
-  if (x == std::string::npos || !parseWhole(std::string_view(s).substr(0, x), 16, 16384, w) ||
-      !parseWhole(std::string_view(s).substr(x + 1), 16, 16384, h))
-    return false;
-  out = {static_cast<int>(w), static_cast<int>(h)};
-  return true;
-}
-
 // How to see the game without a display, in the commands this install has.
 std::string noDisplay(const std::string& assets) {
   const std::string demo = assets + "/demo/demo_run.json";
@@ -270,7 +260,7 @@ int main(int argc, char** argv) {
   line.text("--screenshot", o.screenshot, "FILE", "a file", "after the frames (default 1), write this PNG");
   line.option("--size", "WxH", "WIDTHxHEIGHT, each 16 to 16384, e.g. 1280x720",
               "the window's size in pixels (default: as the player left it, else 1280x720)",
-              [&o](const std::string& v) { return o.sizeGiven = parseSize(v, o.size); });
+              [&o](const std::string& v) { return o.sizeGiven = velora::parseSize(v, o.size.x, o.size.y); });
   line.text("--record", o.record, "FILE", "a file",
             "when the game ends, write the run to this scenario file");
   line.text("--replay", o.replay, "FILE", "a file",

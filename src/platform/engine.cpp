@@ -7,9 +7,11 @@
 #include "platform/animation.h"
 #include "platform/daily_runs.h"
 #include "platform/format.h"
+#include "platform/layout.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
+#include "platform/screen.h"
 #include "platform/settings.h"
 #include "state/fields.h"
 
@@ -101,6 +103,7 @@ void EngineForComponents::frame(float unscaledDt, const InputState& input) {
   ++frameCount_;
 
   if (loadPending_) applySceneLoad();
+  if (layoutViewport(self()) != laidOutOn_) layOut(laidOut_); // the screen changed
   // A question for a key goes with the object that asked it.
   if (keyAsked_ && !world_.activeInScene(keyAsker_)) keyAsked_.reset();
   joinInstances(); // those made between frames
@@ -320,36 +323,24 @@ ObjectId EngineForComponents::mainCamera() const {
   return {};
 }
 
-namespace {
-struct View {
-  Vec3 position{0.0f};
-  Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  Camera camera;
-};
-View viewOf(const Engine& e) {
-  View v;
-  if (ObjectId cam = e.mainCamera()) {
-    v.position = e.world().position(cam);
-    v.rotation = e.world().rotation(cam);
-    v.camera = *e.world().get(cam)->camera;
-  }
-  return v;
-}
-} // namespace
-
 Vec3 EngineForComponents::screenToWorld(const Vec3& p) const {
-  const View v = viewOf(self());
-  const float w = static_cast<float>(std::max(1, input_.screenWidth()));
-  const float h = static_cast<float>(std::max(1, input_.screenHeight()));
-  const float t = v.camera.halfViewTangent(w / h);
-  const Vec3 local((2.0f * p.x / w - 1.0f) * t * (w / h) * p.z, (2.0f * p.y / h - 1.0f) * t * p.z, p.z);
-  return v.position + v.rotation * local;
+  return View(self(), screenViewport(self())).toWorld(glm::vec2(p), p.z);
 }
 
 Ray EngineForComponents::screenRay(const glm::vec2& pixel) const {
-  const View v = viewOf(self());
-  const Vec3 far = screenToWorld(Vec3(pixel, 1.0f));
-  return {v.position, glm::normalize(far - v.position)};
+  // Side by side, a pixel is seen through the eye whose half it lies in.
+  Viewport viewport = screenViewport(self());
+  glm::vec2 at = pixel;
+  float eye = 0.0f;
+  if (render_.sideBySide) {
+    const float half = std::floor(viewport.size.x / 2.0f);
+    const bool right = pixel.x >= half;
+    viewport = {{right ? viewport.size.x - half : half, viewport.size.y}, {}};
+    if (right) at.x -= half;
+    eye = right ? kEyeOffset : -kEyeOffset;
+  }
+  const View v(self(), viewport, eye);
+  return {v.position(), glm::normalize(v.toWorld(at, 1.0f) - v.position())};
 }
 
 // ---------------------------------------------------------------- objects
@@ -384,6 +375,8 @@ ObjectId EngineForComponents::build(const ObjectDef& def, ObjectId parent, Built
   if (o.camera) cameras_.push_back(id);
   if (o.renderer) rendered_.push_back(id);
   if (o.text) labelled_.push_back(id);
+  o.layout = def.layout;
+  if (o.layout) laidOut_.push_back(id);
   out.objects.push_back(id);
   for (const ComponentDef& cd : def.components) {
     std::unique_ptr<Component> c = cd.type->make();
@@ -440,6 +433,14 @@ ObjRef EngineForComponents::instantiate(const Prefab& prefab, const Vec3& positi
   GameObject& o = *world_.get(id);
   world_.setLocalPosition(o, position);
   world_.setLocalRotation(o, rotation);
+  if (o.layout) {
+    // The instance keeps to the screen from where it was put.
+    auto placed = std::make_shared<Layout>(*o.layout);
+    placed->landscape.position = position;
+    if (placed->portrait) placed->portrait->position = position;
+    o.layout = placed;
+  }
+  layOut(built.objects);
   setFields(built);
   joining_.insert(joining_.end(), built.components.begin(), built.components.end());
   return ref(id);
@@ -480,7 +481,7 @@ void EngineForComponents::kill(const std::vector<ObjectId>& roots) {
   // Only the lists that held something of the dead are filtered.
   unsigned handlers = 0;
   bool components = false, collider = false, body = false, animated = false, camera = false, rendered = false,
-       labelled = false;
+       labelled = false, laidOut = false;
   for (ObjectId root : roots)
     for (auto& [id, o] : world_.markDestroyed(root)) {
       any = true;
@@ -497,6 +498,7 @@ void EngineForComponents::kill(const std::vector<ObjectId>& roots) {
       camera |= o->camera.has_value();
       rendered |= o->renderer.has_value();
       labelled |= o->text.has_value();
+      laidOut |= o->layout != nullptr;
     }
   if (!any) return;
   for (std::size_t i = 0; i < handlers_.size(); ++i)
@@ -513,6 +515,7 @@ void EngineForComponents::kill(const std::vector<ObjectId>& roots) {
   if (camera) std::erase_if(cameras_, gone);
   if (rendered) std::erase_if(rendered_, gone);
   if (labelled) std::erase_if(labelled_, gone);
+  if (laidOut) std::erase_if(laidOut_, gone);
   if (pressed_ && gone(pressed_)) pressed_ = {};
   world_.collect();
 }
@@ -534,8 +537,17 @@ void EngineForComponents::applySceneLoad() {
   render_ = scene->render;
   Built built;
   for (const ObjectDef& def : scene->objects) build(def, {}, built);
+  layOut(built.objects); // once all are there, the camera too
   setFields(built);
   join(built.components);
+}
+
+void EngineForComponents::layOut(const std::vector<ObjectId>& ids) {
+  laidOutOn_ = layoutViewport(self());
+  const View view(self(), laidOutOn_), design(self(), designViewport(self()));
+  for (ObjectId id : ids)
+    if (const GameObject* o = world_.get(id); o && o->layout)
+      placeOnScreen(world_, id, *o->layout, view, design, laidOutOn_.portrait());
 }
 
 // ---------------------------------------------------------------- routines

@@ -21,6 +21,7 @@
 #include "platform/player_options.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
+#include "platform/screen.h"
 #include "platform/services.h"
 #include "platform/world.h"
 
@@ -128,6 +129,7 @@ public:
   std::optional<KeyAction> keyAsked() const;
 
   Input& input() { return input_; }
+  const Input& input() const { return input_; }
   ObjRef find(const std::string& name);
   // A template's copy at `position` and `rotation`, in the space of `parent`
   // when one is given (its child), else of the scene.
@@ -215,6 +217,8 @@ private:
   };
 
   void applySceneLoad();
+  // Places those of these objects that keep to the screen, on the screen as it is now.
+  void layOut(const std::vector<ObjectId>& ids);
   ObjectId build(const ObjectDef& def, ObjectId parent, Built& out);
   void setFields(const Built& built);
   void join(const std::vector<Component*>& created);
@@ -274,6 +278,8 @@ private:
   std::vector<ObjectId> cameras_;
   std::vector<ObjectId> rendered_;
   std::vector<ObjectId> labelled_;
+  std::vector<ObjectId> laidOut_;
+  Viewport laidOutOn_; // the screen they were placed on
   std::vector<RoutineSlot> routines_;
   std::vector<PendingDestroy> timedDestroys_;
   std::vector<ObjectId> frameDestroys_;

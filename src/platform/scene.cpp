@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/animation.h"
+#include "platform/layout.h"
 #include "platform/registry.h"
 
 namespace velora {
@@ -106,8 +107,8 @@ ObjectDef SceneLibrary::parseObject(const JsonReader& j, int depth) const {
   if (depth > kMaxObjectDepth)
     j.fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
   j.onlyKeys({"name", "tag", "active", "position", "euler", "scale", "collider", "renderer", "text",
-              "screen_text", "text_by_input", "animator", "audio", "rigidbody", "camera", "components",
-              "children", "front"});
+              "screen_text", "text_by_input", "animator", "audio", "rigidbody", "camera", "layout",
+              "components", "children", "front"});
   ObjectDef o;
   o.where = j.where();
   o.name = j["name"].name();
@@ -153,11 +154,15 @@ ObjectDef SceneLibrary::parseObject(const JsonReader& j, int depth) const {
   }
   if (j.has("camera")) {
     const JsonReader c = j["camera"];
-    c.onlyKeys({"fov"});
+    c.onlyKeys({"fov", "min_aspect"});
     Camera cam;
     c.optional("fov", cam.fov);
+    c.optional("min_aspect", cam.minAspect);
+    if (!(cam.minAspect > 0.0f && cam.minAspect < 100.0f))
+      c["min_aspect"].fail("expected a width over height above 0");
     o.camera = cam;
   }
+  if (j.has("layout")) o.layout = readLayout(j["layout"], o.position, o.scale, o.text && o.text->screen);
   if (j.has("components"))
     j["components"].eachElement(
         [&](std::size_t, const JsonReader& c) { o.components.push_back(component(c.object(), registry_)); });

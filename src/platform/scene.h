@@ -45,6 +45,7 @@ struct ObjectDef {
   bool audio = false;
   std::optional<physics::Body> rigidbody;
   std::optional<Camera> camera;
+  std::shared_ptr<const Layout> layout;
   std::vector<ComponentDef> components;
   std::vector<ObjectDef> children;
   std::string where;

@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/engine.h"
+#include "platform/on_screen.h"
 #include "render/gl.h"
 #include "render/meshes.h"
 
@@ -23,18 +24,6 @@ const glm::vec3 kSkyBottom(0.24f, 0.10f, 0.36f);
 const glm::vec3 kAmbient(0.46f, 0.48f, 0.62f);
 const glm::vec4 kOutline(0.04f, 0.04f, 0.08f, 1.0f);
 constexpr float kNear = 0.1f, kFar = 2000.0f;
-// Screen labels: line height as a share of the screen height at scale 1.
-constexpr float kScreenLabelHeight = 0.06f;
-
-// Where a screen label sits, in screen units: its parents move and scale it,
-// but their rotation (the rolling view that carries the HUD) does not turn it.
-Vec3 screenPosition(const World& world, ObjectId id) {
-  Vec3 p(0.0f);
-  for (const GameObject* o = world.get(id); o; o = world.get(o->transform.parent()))
-    p = o->transform.localPosition() + o->transform.localScale() * p;
-  return p;
-}
-
 // The six planes that bound what a view-projection shows, pointing inwards;
 // a sphere wholly outside one of them shows nowhere on the screen.
 class Frustum {
@@ -56,23 +45,6 @@ public:
 private:
   std::array<glm::vec4, 6> planes_;
 };
-
-// The pixel row of a screen label at `y` (0 bottom, 1 top) on a screen `h`
-// high whose labels are laid out in a band `band` high: one in the upper half
-// keeps its distance from the top in the band's units, one in the lower half
-// from the bottom, so that a tall screen spreads no HUD over its height.
-float labelY(float y, float h, float band) {
-  if (y > 0.5f) return h - (1.0f - y) * band;
-  if (y < 0.5f) return y * band;
-  return 0.5f * h;
-}
-
-// Whether an object is in the front layer: it or a parent says so.
-bool inFront(const World& world, ObjectId id) {
-  for (const GameObject* o = world.get(id); o; o = world.get(o->transform.parent()))
-    if (o->front) return true;
-  return false;
-}
 
 // The front layer's share of the depth range, nearest; the course takes the rest.
 constexpr float kFrontDepth = 0.01f;
@@ -244,23 +216,15 @@ GLuint program(const std::string& vs, const std::string& fs, std::string& error)
 
 } // namespace
 
-CameraMatrices cameraMatrices(const Engine& engine, glm::ivec2 size, float eyeOffset) {
-  CameraMatrices m;
-  Quat rot(1, 0, 0, 0);
-  Camera camera;
-  if (ObjectId cam = engine.mainCamera()) {
-    m.position = engine.world().position(cam);
-    rot = engine.world().rotation(cam);
-    camera = *engine.world().get(cam)->camera;
-  }
-  m.position += rot * Vec3(eyeOffset, 0, 0);
-  glm::mat4 world = glm::mat4_cast(rot);
-  world[3] = glm::vec4(m.position, 1.0f);
-  m.view = glm::inverse(world);
-  const float aspect = static_cast<float>(std::max(1, size.x)) / static_cast<float>(std::max(1, size.y));
-  // Left-handed: view space +z is forward, +x right, +y up.
-  m.projection = glm::perspectiveLH_NO(2.0f * std::atan(camera.halfViewTangent(aspect)), aspect, kNear, kFar);
-  return m;
+CameraMatrices cameraMatrices(const Engine& engine, const Viewport& viewport, float eyeOffset) {
+  const View view(engine, viewport, eyeOffset);
+  return {view.viewMatrix(), view.projection(kNear, kFar), view.position()};
+}
+
+Viewport drawnViewport(const Engine& engine, glm::ivec2 size, bool eye) {
+  Viewport v{glm::vec2(glm::max(size, glm::ivec2(1))), {}};
+  if (!eye) v.insets = engine.input().safeArea();
+  return v;
 }
 
 struct Renderer::Mesh {
@@ -568,8 +532,6 @@ void Renderer::drawText(const std::vector<TextVertex>& vertices, const glm::mat4
   stats_.glyphs += static_cast<int>(vertices.size() / 6);
 }
 
-float layoutHeight(glm::vec2 size) { return std::min(size.y, size.x); }
-
 bool sideBySide(const Engine& engine, bool always) { return always || engine.renderSettings().sideBySide; }
 
 void Renderer::drawScene(Engine& engine, glm::ivec2 size, bool stereo) {
@@ -580,20 +542,21 @@ void Renderer::drawScene(Engine& engine, glm::ivec2 size, bool stereo) {
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   if (!stereo) {
-    drawEye(engine, {0, 0, size.x, size.y}, 0.0f);
+    drawEye(engine, {0, 0, size.x, size.y}, 0.0f, false);
     return;
   }
   const int half = size.x / 2;
-  drawEye(engine, {0, 0, half, size.y}, -kEyeOffset);
-  drawEye(engine, {half, 0, size.x - half, size.y}, kEyeOffset);
+  drawEye(engine, {0, 0, half, size.y}, -kEyeOffset, true);
+  drawEye(engine, {half, 0, size.x - half, size.y}, kEyeOffset, true);
   glViewport(0, 0, size.x, size.y);
 }
 
-void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
+void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset, bool eye) {
   Impl& d = *impl_;
   const World& world = engine.world();
   glViewport(vp.x, vp.y, vp.z, vp.w);
-  const CameraMatrices cam = cameraMatrices(engine, {vp.z, vp.w}, eyeOffset);
+  const Viewport viewport = drawnViewport(engine, {vp.z, vp.w}, eye);
+  const CameraMatrices cam = cameraMatrices(engine, viewport, eyeOffset);
   const glm::mat4 viewProj = cam.projection * cam.view;
   const glm::vec3 forward(glm::inverse(cam.view) * glm::vec4(0, 0, 1, 0));
   const glm::vec3 up(glm::inverse(cam.view) * glm::vec4(0, 1, 0, 0));
@@ -635,7 +598,7 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
         detailFor(shape, d.meshes[static_cast<std::size_t>(shape)].radius * longest, depth, pixelsPerUnit);
     const bool mirrored = glm::determinant(linear) < 0.0f;
     const bool around = glm::distance(glm::vec3(in.model[3]), cam.position) < radius + 2.0f * kNear;
-    Impl::Layer& layer = d.layers[inFront(world, id)];
+    Impl::Layer& layer = d.layers[drawnInFront(world, id)];
     if (r.color.w >= 0.999f)
       layer.opaque.push_back({mesh, depth, depth + radius, mirrored, around, in});
     else if (r.color.w > 0.0f)
@@ -650,16 +613,15 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
     const glm::vec4 color = own ? own->color : glm::vec4(1.0f);
     const std::string& text = o->text->shown(input_);
     if (o->text->screen) {
-      const Vec3 p = screenPosition(world, id);
-      const float band = layoutHeight({vp.z, vp.w});
-      const float h = kScreenLabelHeight * band * world.lossyScale(id).y;
+      const LabelPlace at = screenLabelPlace(world, id, viewport);
       glm::mat4 place(1.0f);
-      place[0][0] = h;
-      place[1][1] = h;
-      place[3] = glm::vec4(p.x * static_cast<float>(vp.z), labelY(p.y, static_cast<float>(vp.w), band), 0, 1);
-      addText(d.screenText, text, place, color, glm::clamp(glm::vec2(p.x, p.y), 0.0f, 1.0f), 1.0f);
+      place[0][0] = at.lineHeight;
+      place[1][1] = at.lineHeight;
+      place[3] = glm::vec4(at.at, 0, 1);
+      addText(d.screenText, text, place, color, at.pivot, 1.0f);
     } else {
-      addText(d.layers[inFront(world, id)].text, text, world.localToWorld(id), color, glm::vec2(0.5f), 1.0f);
+      addText(d.layers[drawnInFront(world, id)].text, text, world.localToWorld(id), color, glm::vec2(0.5f),
+              1.0f);
     }
   }
 

@@ -5,8 +5,8 @@
 // repeated meshes are drawn instanced, transparent objects blended after the
 // opaque ones, back to front, then the 3D labels. Objects marked `front` (and
 // their children: the HUD, the panels) are drawn the same way after that, in
-// front of everything else. Then the screen labels, sized by the screen's
-// height (or its width on a screen held upright), then a 2D overlay
+// front of everything else. Then the screen labels (placed and sized as
+// platform/screen.h says), then a 2D overlay
 // (the ad simulator) in pixels. It knows no game rule: what it draws comes
 // from the engine's parts and settings only.
 //
@@ -21,6 +21,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/input.h"
+#include "platform/screen.h"
 #include "render/text.h"
 
 namespace velora {
@@ -36,16 +37,12 @@ struct CameraMatrices {
   glm::vec3 position{0.0f};
 };
 
-// Side by side, each eye sits this far from the camera along its own x.
-inline constexpr float kEyeOffset = 0.032f;
-
-// The main camera's matrices for a viewport of `size` pixels; `eyeOffset`
+// The main camera's matrices for a viewport (platform/screen.h); `eyeOffset`
 // shifts the eye along the camera's own x (stereo).
-CameraMatrices cameraMatrices(const Engine& engine, glm::ivec2 size, float eyeOffset = 0.0f);
-
-// The height that screen labels are sized and laid out by on a screen of
-// `size`: its own, or its width on a screen held upright.
-float layoutHeight(glm::vec2 size);
+CameraMatrices cameraMatrices(const Engine& engine, const Viewport& viewport, float eyeOffset = 0.0f);
+// The viewport a frame of `size` pixels is drawn in, one eye of it when side
+// by side: the whole screen keeps the engine's safe area, an eye none.
+Viewport drawnViewport(const Engine& engine, glm::ivec2 size, bool eye);
 
 // Whether a frame of this engine is drawn side by side for a headset: as its
 // scene's render settings say, or always when `always`.
@@ -99,7 +96,8 @@ private:
   void addMesh(const MeshData& data);
   // The level of `mesh` to draw for an instance of that radius at that depth.
   int detailFor(int mesh, float radius, float depth, float pixelsPerUnit) const;
-  void drawEye(Engine& engine, glm::ivec4 viewport, float eyeOffset);
+  // `eye`: one of two side by side.
+  void drawEye(Engine& engine, glm::ivec4 viewport, float eyeOffset, bool eye);
   // Layer 0 the course (with the sky), 1 the front layer.
   void drawLayer(int layer, const glm::mat4& viewProj, float fogStart, bool sky);
   // `fogged`: some of it may lie beyond the start of the fog.

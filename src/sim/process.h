@@ -25,6 +25,8 @@ struct Viewer {
   std::function<void(Engine&, float dt)> frameDone;
   // Where the debug log goes instead of the runner's standard error.
   DebugLog::Sink log;
+  // Once the last step has run.
+  std::function<void(Engine&)> finished;
 };
 
 class Process : public HeadlessServices {

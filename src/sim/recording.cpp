@@ -188,6 +188,12 @@ void Recording::beforeFrame(Engine& engine, const InputState& in, float dt) {
     before_.push_back({{"touches", touches}});
   }
   if (in.screen != input_.screen) before_.push_back({{"screen", {in.screen.x, in.screen.y}}});
+  if (in.safeArea != input_.safeArea) {
+    const Insets& s = in.safeArea;
+    before_.push_back({{"safe_area",
+                        {number(finite(s.left)), number(finite(s.top)), number(finite(s.right)),
+                         number(finite(s.bottom))}}});
+  }
   input_ = in;
 
   for (const std::string& scene : loads_) before_.push_back({{"load", scene}});

@@ -166,6 +166,18 @@ Step screen(const StepSource& in) {
   return [size](StepRun& r) { r.input.screen = size; };
 }
 
+Step safeArea(const StepSource& in) {
+  if (in.value.array() != 4) in.expected("[left, top, right, bottom] in pixels");
+  float inset[4];
+  for (int i = 0; i < 4; ++i) {
+    const JsonReader e = in.value[static_cast<std::size_t>(i)];
+    inset[i] = e.number();
+    if (inset[i] < 0.0f) e.fail("expected pixels, 0 or more");
+  }
+  const Insets insets{inset[0], inset[1], inset[2], inset[3]};
+  return [insets](StepRun& r) { r.input.safeArea = insets; };
+}
+
 Step autopilot(const StepSource& in) {
   const bool on = flag(in);
   return [on](StepRun& r) { r.process.autopilot = on; };
@@ -455,6 +467,7 @@ const Verb kVerbs[] = {
     {"gyro", {}, gyro},
     {"touches", {}, touches},
     {"screen", {}, screen},
+    {"safe_area", {}, safeArea},
     {"autopilot", {}, autopilot},
     {"press", {}, press},
     {"release", {}, release},

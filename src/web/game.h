@@ -41,6 +41,7 @@ public:
 private:
   glm::vec2 size() const override { return page_.cssSize(); }
   glm::ivec2 drawable() const override { return page_.drawable(); }
+  Insets safeArea() const override { return page_.safeArea(); }
   void showCursor(bool shown) override;
   void keepAwake(bool awake) override;
   void keepOptions(const PlayerOptions& options) override;

@@ -4,10 +4,13 @@
 // many pixels as it shows, at the device pixel ratio. A device whose graphics
 // cannot keep up at that size draws fewer pixels, which the browser scales up:
 // while most frames come slower than kSlowFrame the render scale steps down,
-// to half at most, until the page's size changes.
+// to half at most, until the page's size changes. The safe area's insets are
+// read with the size, from an element the page's style pads by them.
 #include <string>
 
 #include <glm/glm.hpp>
+
+#include "platform/input.h"
 
 namespace velora::web {
 
@@ -22,6 +25,9 @@ public:
   void resize(float dt = 0.0f);
   glm::ivec2 drawable() const { return drawable_; } // pixels
   glm::vec2 cssSize() const { return css_; }        // the page's own units
+  // The page's safe area (env(safe-area-inset-*): a notch, round corners, a
+  // home bar), in the canvas's pixels.
+  Insets safeArea() const { return safe_; }
   float renderScale() const { return scale_; }
   // Tells the page that a frame has been drawn (the first one is timed).
   void frameDrawn();
@@ -33,6 +39,9 @@ private:
 
   glm::ivec2 drawable_{1, 1};
   glm::vec2 css_{1.0f, 1.0f};
+  Insets safe_;
+  glm::vec2 safeFor_{0.0f}; // the size it was read at
+  glm::ivec2 safePx_{0};
   double ratio_ = 1.0;
   float scale_ = 1.0f;
   int frames_ = 0, slow_ = 0; // in the current window, and how many were slow

@@ -2,6 +2,9 @@
 // What the browser tests ask the running game, as one line of JSON: the scene,
 // the frame count, the time scale and the input the engine sees, and one thing more by `what`:
 //   "field:CLASS.FIELD"   a class-level field
+//   "set:CLASS.FIELD=V"   the same, set to V first (a test's way to a state)
+//   "layout"              every button and label shown (platform/on_screen.h),
+//                         and the safe area, in the page's units from its top left
 //   "component:TYPE"      the first object that carries a component of TYPE
 //   NAME                  the first live object of that name
 // An object shows whether it is live and active, its position and Euler

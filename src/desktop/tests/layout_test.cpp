@@ -26,7 +26,8 @@ protected:
   // and up) of an object covers: a box's face, or a label's text.
   Rect onScreen(ObjectId id, glm::vec2 half) {
     Engine& e = game->engine();
-    const render::CameraMatrices cam = render::cameraMatrices(e, window.drawable());
+    const render::CameraMatrices cam =
+        render::cameraMatrices(e, render::drawnViewport(e, window.drawable(), false));
     const glm::mat4 toClip = cam.projection * cam.view * e.world().localToWorld(id);
     Rect r;
     for (int i = 0; i < 4; ++i) {

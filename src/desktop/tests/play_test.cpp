@@ -252,8 +252,9 @@ TEST_F(PlayScene, TheHeadsetShowsItsLabelsAndPanelsInsideEachEye) {
     if (!w.activeInScene(id) || o.text->screen || o.text->text.empty() ||
         (o.renderer && !o.renderer->enabled))
       continue;
-    for (const float offset : {-render::kEyeOffset, render::kEyeOffset}) {
-      const render::CameraMatrices cam = render::cameraMatrices(engine, eye, offset);
+    for (const float offset : {-kEyeOffset, kEyeOffset}) {
+      const render::CameraMatrices cam =
+          render::cameraMatrices(engine, render::drawnViewport(engine, eye, true), offset);
       const glm::vec4 clip = cam.projection * cam.view * glm::vec4(w.position(id), 1.0f);
       ASSERT_GT(clip.w, 0.0f) << o.name;
       const glm::vec2 ndc = glm::vec2(clip) / clip.w;
