@@ -2,7 +2,7 @@
 # the installed programs with a fresh environment from elsewhere: they must
 # play the prefix's own share/velora, and say where they looked when it is
 # gone, never falling back to the build's source tree.
-#   cmake -DBUILD=DIR -DOUT=DIR -DHERE=DIR -DGAME=ON|OFF -P install_test.cmake
+#   cmake -DBUILD=DIR -DOUT=DIR -DHERE=DIR -DGAME=ON|OFF -DBOARD=ON|OFF -P install_test.cmake
 cmake_minimum_required(VERSION 3.25)
 set(app io.github.velora.velora)
 
@@ -42,8 +42,13 @@ set(files bin/velora-sim share/velora/scenes/build.json share/velora/scenes/Game
   share/velora/demo/demo_run.json share/applications/${app}.desktop
   share/icons/hicolor/scalable/apps/${app}.svg share/metainfo/${app}.metainfo.xml
   share/man/man6/velora.6 share/man/man6/velora-sim.6 share/doc/velora/LICENSE)
+set(pages man6/velora.6 man6/velora-sim.6)
 if(GAME)
   list(APPEND files bin/velora)
+endif()
+if(BOARD)
+  list(APPEND files bin/velora-board share/man/man1/velora-board.1)
+  list(APPEND pages man1/velora-board.1)
 endif()
 foreach(f ${files})
   if(NOT EXISTS ${stage}/${f})
@@ -74,8 +79,8 @@ if(APPSTREAMCLI)
 endif()
 find_program(GROFF groff)
 if(GROFF)
-  foreach(page velora.6 velora-sim.6)
-    execute_process(COMMAND ${GROFF} -man -ww -z ${stage}/share/man/man6/${page}
+  foreach(page ${pages})
+    execute_process(COMMAND ${GROFF} -man -ww -z ${stage}/share/man/${page}
       RESULT_VARIABLE r ERROR_VARIABLE e)
     if(r OR e)
       fail("manual page ${page}: ${e}")
@@ -98,6 +103,12 @@ run(${prefix}/bin/velora-sim ${scenario})
 expect_rc(0 "installed velora-sim on the prefix's scenes")
 run(${prefix}/bin/velora-sim ${assets}/demo/demo_run.json)
 expect_rc(0 "installed velora-sim playing the installed demo run")
+# The board's verifier, given no recording, rejects it (exit 0) once it has found the scenes.
+set(board_verify sh -c "${prefix}/bin/velora-board verify </dev/null")
+if(BOARD)
+  run(${board_verify})
+  expect_rc(0 "installed velora-board verify on the prefix's scenes")
+endif()
 if(GAME)
   run(${prefix}/bin/velora --scene installcheck --size 160x90 --frames 2 --mute --screenshot ${OUT}/installcheck.png)
   expect_rc(0 "installed velora drawing the prefix's own scene")
@@ -124,6 +135,13 @@ run(${prefix}/bin/velora-sim ${scenario})
 expect_rc(2 "installed velora-sim without its assets")
 if(NOT err MATCHES "no game assets in ${prefix}/share/velora \\(beside the program ${prefix}/bin/velora-sim\\)")
   fail("velora-sim without assets said: ${err}")
+endif()
+if(BOARD)
+  run(${board_verify})
+  expect_rc(1 "installed velora-board verify without its assets")
+  if(NOT err MATCHES "no game assets in ${prefix}/share/velora \\(beside the program ${prefix}/bin/velora-board\\)")
+    fail("velora-board without assets said: ${err}")
+  endif()
 endif()
 if(GAME)
   run(${prefix}/bin/velora --size 160x90 --frames 1 --mute)
