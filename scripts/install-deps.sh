@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libstb-dev libfontconfig-dev fonts-dejavu-core
   appstream desktop-file-utils
-  debhelper lintian
+  debhelper lintian systemd
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
   clang libclang-rt-14-dev
   libcpp-httplib-dev libpqxx-dev libsodium-dev postgresql

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# The Debian package as a user gets it: scripts/package.sh builds it (its last
-# line is the package's path), lintian finds no error and no warning, the
-# control fields and the files are where Debian puts a game's, and the
-# programs unpacked from it run in a fresh environment: velora-sim plays a
-# scenario file on the package's scenes, and the game draws offscreen.
-# Where a mount namespace can be made (root), the package is built with the
-# headers and CMake files of GoogleTest and Google Benchmark hidden: it needs
+# The Debian packages as a user gets them: scripts/package.sh builds them (its
+# last two lines are their paths), lintian finds nothing to say, even
+# pedantically, the control fields and the files are where Debian puts a
+# game's and a server's, and the programs unpacked from them run in a fresh
+# environment: velora-sim plays a scenario file on the package's scenes, the
+# game draws offscreen and records a flight of the daily run, and
+# velora-board, from /usr/bin, verifies that flight against the same scenes.
+# The board's systemd unit passes systemd-analyze verify, with the unpacked
+# packages laid over /usr in a mount namespace.
+# Where a mount namespace can be made (root), the packages are built with the
+# headers and CMake files of GoogleTest and Google Benchmark hidden: they need
 # neither.
 # Usage: package_test.sh SOURCE_DIR OUT_DIR
 set -euo pipefail
@@ -29,23 +33,28 @@ if unshare -m true 2>/dev/null; then
   hidden=$(test_library_dirs | tr '\n' ' ')
   echo "package: built with these hidden: $hidden"
   # First a configure with the tests, which must miss GoogleTest: the hiding holds.
-  deb=$(unshare -m bash -c 'for d in $1; do mount --bind "$2" "$d"; done
+  debs=$(unshare -m bash -c 'for d in $1; do mount --bind "$2" "$d"; done
     if cmake -S "$3" -B "$4/with-tests" -G Ninja -DVELORA_BENCH=ON >"$4/with-tests.log" 2>&1 ||
       ! grep -q "GoogleTest not found" "$4/with-tests.log" || ! grep -q "Google Benchmark not found" "$4/with-tests.log"; then
       echo "the test libraries are still found with their folders hidden" >&2
       exit 1
     fi
-    bash "$3/scripts/package.sh"' hide "$hidden" "$out/empty" "$source" "$out" | tail -n 1)
+    bash "$3/scripts/package.sh"' hide "$hidden" "$out/empty" "$source" "$out" | tail -n 2)
+  namespaces=1
 else
   echo "package: no mount namespace here, so built with the test libraries in view"
-  deb=$(bash "$source/scripts/package.sh" | tail -n 1)
+  debs=$(bash "$source/scripts/package.sh" | tail -n 2)
 fi
-[ -f "$deb" ] || fail "scripts/package.sh did not end with the package's path (it printed \"$deb\")"
-echo "package: $deb"
+deb=$(sed -n 1p <<<"$debs")
+board_deb=$(sed -n 2p <<<"$debs")
+[[ -f $deb && $deb == */velora_*.deb && -f $board_deb && $board_deb == */velora-board_*.deb ]] ||
+  fail "scripts/package.sh did not end with the packages' paths (it printed \"$debs\")"
+echo "package: $deb $board_deb"
 
-lintian --fail-on error,warning "$deb" >"$out/lintian.log" 2>&1 || lintian_failed=1
+lintian --pedantic -I --fail-on error,warning,info,pedantic "$deb" "$board_deb" >"$out/lintian.log" 2>&1 ||
+  lintian_failed=1
 grep -v "^running with root privileges" "$out/lintian.log" || true
-[ -z "${lintian_failed:-}" ] || fail "lintian reports errors or warnings (above)"
+[ -z "${lintian_failed:-}" ] || fail "lintian has something to say (above)"
 
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section $(dpkg-deb -f "$deb" Section), not games"
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -76,4 +85,61 @@ run SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$root/usr/games/velora" --m
   --size 320x180 --frames 30 --screenshot "$out/first.png" >"$out/game.log" 2>&1 ||
   { tail -n 20 "$out/game.log" >&2; fail "the unpacked velora failed offscreen"; }
 [ -s "$out/first.png" ] || fail "the unpacked velora wrote no screenshot"
-echo "package test: lintian clean; velora-sim and velora ran from the unpacked package"
+
+# velora-board: a server's section, beside the system's programs, the game's
+# scenes from the velora package of the same version.
+version=$(dpkg-deb -f "$deb" Version)
+[ "$(dpkg-deb -f "$board_deb" Section)" = net ] || fail "velora-board's section $(dpkg-deb -f "$board_deb" Section), not net"
+depends=$(dpkg-deb -f "$board_deb" Depends)
+for need in "velora (= $version)" libpqxx- libsodium libcpp-httplib libc6 systemd; do
+  [[ $depends == *"$need"* ]] || fail "velora-board's Depends lacks $need: $depends"
+done
+board=$out/board
+dpkg-deb -x "$board_deb" "$board"
+doc=usr/share/doc/velora-board
+unit=lib/systemd/system/velora-board.service
+for file in usr/bin/velora-board usr/share/man/man1/velora-board.1.gz $doc/BOARD.md.gz $doc/README.Debian \
+  $doc/examples/env $doc/copyright $unit usr/lib/sysusers.d/velora-board.conf; do
+  [ -e "$board/$file" ] || fail "velora-board's package has no /$file"
+done
+for dir in usr/games usr/share/games etc; do
+  [ ! -e "$board/$dir" ] || fail "velora-board's package has /$dir"
+done
+# The service's user is made before the service is started.
+dpkg-deb -e "$board_deb" "$out/board-control"
+awk '/systemd-sysusers/ && !user { user = NR } /deb-systemd-invoke/ && !start { start = NR }
+  END { exit !(user && start && user < start) }' "$out/board-control/postinst" ||
+  fail "velora-board's postinst does not make its user before it starts the service"
+
+# The board as installed: from /usr/bin it finds the game's scenes in
+# /usr/share/games/velora, and verifies a flight of today's course that the
+# installed game recorded (the autopilot's takes some 4,200 frames).
+dpkg-deb -x "$board_deb" "$root"
+run "$root/usr/bin/velora-board" --version >"$out/board-version.log" 2>&1 ||
+  { cat "$out/board-version.log" >&2; fail "velora-board --version failed"; }
+[ "$(cat "$out/board-version.log")" = "velora-board $version" ] ||
+  fail "velora-board --version says \"$(cat "$out/board-version.log")\", not velora-board $version"
+run "$root/usr/bin/velora-board" --help >"$out/board-help.log" 2>&1 && grep -q "^  serve " "$out/board-help.log" ||
+  { cat "$out/board-help.log" >&2; fail "velora-board --help failed or lists no serve"; }
+run SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$root/usr/games/velora" --mute --data-dir "$out/data" \
+  --size 64x64 --frames 12000 --autopilot --daily --record "$out/daily.json" >"$out/daily.log" 2>&1 ||
+  { grep -v "^log: " "$out/daily.log" | tail -n 20 >&2; fail "the unpacked velora failed to fly the daily run"; }
+run "$root/usr/bin/velora-board" verify <"$out/daily.json" >"$out/verdict.json" 2>"$out/verify.log" ||
+  { cat "$out/verify.log" >&2; fail "the unpacked velora-board verify failed"; }
+grep -q '"verified":true' "$out/verdict.json" ||
+  fail "the unpacked velora-board did not verify the unpacked game's daily run: $(cat "$out/verdict.json")"
+
+# The unit as systemd reads it, with the packages' files laid over /usr (and
+# so over /lib): its program, its manual page, every key known.
+if ! command -v systemd-analyze >/dev/null; then
+  echo "package: no systemd-analyze here, so the unit is not verified"
+elif [ -z "${namespaces:-}" ]; then
+  echo "package: no mount namespace here, so the unit is not verified"
+else
+  unshare -m bash -c 'mount -t overlay velora -o lowerdir="$1/usr:/usr" /usr &&
+    mount -t overlay velora -o lowerdir="$1/lib/systemd/system:/usr/lib/systemd/system" /usr/lib/systemd/system &&
+    systemd-analyze verify velora-board.service' verify "$root" >"$out/unit.log" 2>&1 || unit_failed=1
+  [ -z "${unit_failed:-}" ] && [ ! -s "$out/unit.log" ] ||
+    { cat "$out/unit.log" >&2; fail "systemd-analyze verify has something to say on /$unit (above)"; }
+fi
+echo "package test: lintian clean; velora-sim, velora and velora-board ran from the unpacked packages"
