@@ -17,9 +17,13 @@ FrameDriver::FrameDriver(Host& host, const SceneLibrary& scenes, ClientServices 
                          const ClientOptions& options)
     : host_(host), options_(options), gameSettings_(std::move(services.settings)), random_(options.seed),
       input_(options.input), player_(options.player) {
-  log_.setSink([](const std::string& line) { std::cerr << "log: " << line << "\n"; });
+  if (options.echoLog) log_.setSink([](const std::string& line) { std::cerr << "log: " << line << "\n"; });
   log_.keepLines(false); // the course logs every frame; the lines are only echoed
-  prefs_ = services.openStore([this](const std::string& m) { log_.write(m); });
+  // The store's problems reach standard error even when the log's lines do not.
+  prefs_ = services.openStore([this](const std::string& m) {
+    log_.write(m);
+    if (!options_.echoLog) report(m);
+  });
   applyVolumes();
 
   AdBridge* admob = gameSettings_.adsOn ? static_cast<AdBridge*>(&ads_) : &adsOff_;

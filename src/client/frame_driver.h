@@ -54,6 +54,7 @@ struct ClientOptions {
   float displayPeriod = 0.0f;
   bool stereo = false;    // side by side in every scene
   bool debugAds = false;  // F5 to F8 drive the simulated network
+  bool echoLog = true;    // the debug log's lines on standard error (the store's problems always)
   bool autopilot = false; // the autopilot steers and opens the start gate
   InputOptions input;
   PlayerControls player;    // at the start

@@ -1,5 +1,8 @@
 #include "web/game.h"
 
+#include <stdexcept>
+#include <string>
+
 #include <emscripten/emscripten.h>
 
 #include "sound/synth.h"
@@ -40,6 +43,7 @@ WebGame::WebGame(Page& page, const SceneLibrary& scenes, const WebOptions& optio
   client::ClientOptions co;
   co.seed = options.seed;
   co.stereo = options.stereo;
+  co.echoLog = options.debugLog; // the course writes lines every frame: on the console only when asked
   startClient(scenes, std::move(services), co);
   if (options.audio) audio_ = std::make_unique<WebAudio>(mixer());
   listeners_ = std::make_unique<Listeners>(client());
@@ -59,6 +63,11 @@ void WebGame::step(float dt) {
   if (engine().frameCount() == 1 && !synthesised_) {
     mixer().setBank(sound::synthesiseClips());
     synthesised_ = true;
+  }
+  if (page_.takeRestored()) {
+    renderer().forgetContext();
+    std::string error;
+    if (!renderer().init(error)) throw std::runtime_error("the graphics did not come back: " + error);
   }
   page_.resize(dt);
   client().frame(dt, [this] { listeners_->pollPads(); });

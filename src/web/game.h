@@ -19,6 +19,7 @@ struct WebOptions {
   std::uint32_t seed = 1;
   bool stereo = false; // side by side in every scene
   bool audio = true;
+  bool debugLog = false; // the game's debug log on the console
 };
 
 class WebGame final : public client::FrontEnd {
@@ -26,7 +27,8 @@ public:
   WebGame(Page& page, const SceneLibrary& scenes, const WebOptions& options);
   ~WebGame() override;
 
-  // One frame of `dt` seconds of real time.
+  // One frame of `dt` seconds of real time. Throws std::runtime_error when
+  // the renderer cannot be made again in a context given back.
   void step(float dt);
   // The page was hidden or shown again: the application pause. Hidden, the
   // page may be closed without another word, so the store is saved.

@@ -5,6 +5,7 @@
 //   &seed=N       the random source's seed (default: a fresh one)
 //   &stereo=1     side by side for a headset in every scene
 //   &mute=1       no sound
+//   &debug=1      the game's debug log on the browser's console
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -76,6 +77,12 @@ const char* onLeave(int, const void*, void*) {
 }
 
 void frame() {
+  // While the page's WebGL context is lost nothing can be drawn: the game
+  // waits where it is until the browser gives it back.
+  if (app->page.contextLost()) {
+    app->last = 0.0;
+    return;
+  }
   const double now = emscripten_get_now();
   // Real time, capped as on the desktop: a page in the background gets no
   // frames, and its first frame back must not jump.
@@ -138,6 +145,7 @@ int main() {
                : static_cast<std::uint32_t>(std::random_device{}());
   o.stereo = option("stereo") == "1";
   o.audio = option("mute") != "1";
+  o.debugLog = option("debug") == "1";
 
   std::string error;
   if (!app->page.open(error)) {

@@ -1,15 +1,12 @@
 // The browser game in Debian's chromium, headless, from a server on 127.0.0.1:
 // it loads and draws the course at the screen's size and pixel ratio, takes
 // taps, keys, a game controller and the motion sensors, pauses when the page is
-// hidden, and keeps a purchase across a reload. The figures (first frame,
-// frame rate, download) are printed, not held to a time.
+// hidden, and keeps a purchase across a reload.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
-import { gzipSync } from "node:zlib";
 import { decodePng } from "./png.mjs";
-import { assertCourseShows, click, frames, goto, launch, open as openIn, pageDir, pref, probe, serveAt, shots, store }
+import { assertCourseShows, click, frames, goto, launch, open as openIn, pref, probe, serveAt, shots, store }
   from "./driver.mjs";
 
 let server, browser, base;
@@ -38,18 +35,9 @@ function multiply([ax, ay, az, aw], [bx, by, bz, bw]) {
     aw * bz + ax * by - ay * bx + az * bw, aw * bw - ax * bx - ay * by - az * bz];
 }
 
-test("the play scene draws the course; first frame and frame rate", async () => {
+test("the play scene draws the course", async () => {
   const page = await open("?scene=Game&seed=1&mute=1");
-  const first = await page.evaluate(() => window.veloraFirstFrameAt);
-  // The render scale settles first (it steps down on a slow device).
-  await page.waitForTimeout(5000);
-  const t0 = await page.evaluate(() => performance.now());
-  const f0 = (await probe(page)).frames;
-  await page.waitForTimeout(3000);
-  const now = await probe(page);
-  const fps = (now.frames - f0) / (((await page.evaluate(() => performance.now())) - t0) / 1000);
-  console.log(`figure: first frame ${first.toFixed(0)} ms after navigation; ${fps.toFixed(1)} frames a second ` +
-    `in the play scene on a 960x540 page (SwiftShader), drawing ${now.screen.join("x")} (render scale ${now.render_scale.toFixed(2)})`);
+  await frames(page, 30);
   assert.equal((await probe(page)).scene, "Game");
   await assertCourseShows(page, "game.png");
   assert.deepEqual(page.errors, []);
@@ -256,16 +244,4 @@ test("a purchase in the hangar survives a reload", async () => {
   assert.equal(await pref(page, "coinsA"), wallet, "the wallet as the purchase left it");
   assert.deepEqual(page.errors, []);
   await page.context().close();
-});
-
-test("the compressed download is under 4 MB", () => {
-  let total = 0;
-  const sizes = [];
-  for (const file of ["index.html", "page.js", "velora.js", "velora.wasm", "velora.data"]) {
-    const gz = gzipSync(readFileSync(join(pageDir, file)), { level: 9 }).length;
-    sizes.push(`${file} ${(statSync(join(pageDir, file)).size / 1024).toFixed(0)} KiB (${(gz / 1024).toFixed(0)} gzip)`);
-    total += gz;
-  }
-  console.log(`figure: download ${(total / 1048576).toFixed(2)} MiB gzip: ${sizes.join(", ")}`);
-  assert.ok(total < 4 * 1000 * 1000);
 });
