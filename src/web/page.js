@@ -106,10 +106,24 @@
     });
   }
 
+  // Another build's file: the page loads again for the server's build, once
+  // in a row (the button then loads it again).
+  var reloaded = "velora-reloaded-for";
+  var staleSeen = false;
+  function session(write) {
+    try {
+      return write();
+    } catch (e) {
+      return null; // storage off: no reloading on our own
+    }
+  }
   function failed(failure) {
-    var again = "velora-reloaded-for";
-    if (failure.stale && sessionStorage.getItem(again) !== build.id) {
-      sessionStorage.setItem(again, build.id);
+    staleSeen = failure.stale;
+    if (failure.stale && session(function () {
+      if (sessionStorage.getItem(reloaded) === build.id) return false;
+      sessionStorage.setItem(reloaded, build.id);
+      return true;
+    })) {
       location.reload();
       return;
     }
@@ -117,16 +131,21 @@
     retry.hidden = false;
     retry.focus();
   }
-  retry.addEventListener("click", load);
+  retry.addEventListener("click", function () {
+    if (staleSeen) location.reload();
+    else load();
+  });
 
   // The game starts once it is downloaded and the store is read.
   function start() {
     if (started || !storeRead || game.some(function (name) { return !downloaded[name]; })) return;
     started = true;
+    session(function () { sessionStorage.removeItem(reloaded); });
     Module.wasmBinary = downloaded["velora.wasm"];
     Module.getPreloadedPackage = function () { return downloaded["velora.data"].buffer; };
     var script = document.createElement("script");
     script.src = URL.createObjectURL(new Blob([downloaded["velora.js"]], { type: "text/javascript" }));
+    script.onload = function () { URL.revokeObjectURL(script.src); };
     script.onerror = function () { Module.veloraMessage("Velora could not be started."); };
     document.body.appendChild(script);
   }

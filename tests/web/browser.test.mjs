@@ -2,26 +2,15 @@
 // it loads and draws the course at the screen's size and pixel ratio, takes
 // taps, keys, a game controller and the motion sensors, pauses when the page is
 // hidden, and keeps a purchase across a reload.
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
 import { decodePng } from "./png.mjs";
-import { assertCourseShows, click, frames, goto, launch, open as openIn, pref, probe, serveAt, shots, store }
-  from "./driver.mjs";
+import { assertCourseShows, click, frames, goto, pref, probe, setUp, shots, store } from "./driver.mjs";
 
-let server, browser, base;
+const at = setUp();
 
-before(async () => {
-  ({ server, base } = await serveAt());
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-const open = (query, options) => openIn(browser, base, query, options);
+const open = at.open;
 
 // A vector of the x-y plane turned by `degrees` counter-clockwise.
 function turn([x, y], degrees) {
@@ -137,7 +126,7 @@ test("keyboard and game controller: Space and pad A play from the menu", async (
   // standard mapping); chromium headless has no controller of its own.
   const options = {};
   for (const via of ["keyboard", "gamepad"]) {
-    const context = await browser.newContext({ viewport: { width: 960, height: 540 }, ...options });
+    const context = await at.browser.newContext({ viewport: { width: 960, height: 540 }, ...options });
     await context.addInitScript(() => {
       window.padA = false;
       const button = (pressed) => ({ pressed, touched: pressed, value: pressed ? 1 : 0 });
@@ -147,7 +136,7 @@ test("keyboard and game controller: Space and pad A play from the menu", async (
       }];
     });
     const page = await context.newPage();
-    page.base = base;
+    page.base = at.base;
     await goto(page, "?scene=menu&mute=1");
     await frames(page, 5);
     assert.equal((await probe(page)).scene, "menu");
@@ -168,7 +157,7 @@ test("keyboard and game controller: Space and pad A play from the menu", async (
 
 test("arrows and the D-pad move the highlight over the buttons; Enter and pad A press it", async () => {
   for (const via of ["keyboard", "gamepad"]) {
-    const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+    const context = await at.browser.newContext({ viewport: { width: 960, height: 540 } });
     await context.addInitScript(() => {
       window.padHeld = new Set();
       const button = (pressed) => ({ pressed, touched: pressed, value: pressed ? 1 : 0 });
@@ -178,7 +167,7 @@ test("arrows and the D-pad move the highlight over the buttons; Enter and pad A 
       }];
     });
     const page = await context.newPage();
-    page.base = base;
+    page.base = at.base;
     await goto(page, "?scene=menu&mute=1");
     await frames(page, 5);
     // Down twice: the first shows the highlight on PLAY, the second moves it to HANGAR.

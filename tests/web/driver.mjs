@@ -4,6 +4,7 @@
 // (Module.ccall("velora_probe", ...)); waiting for frames; pressing buttons;
 // judging a screenshot. Screenshots go to build-web/test-shots/.
 import assert from "node:assert/strict";
+import { after, before } from "node:test";
 import { execFileSync } from "node:child_process";
 import { mkdirSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
@@ -41,6 +42,23 @@ export async function launch(extraArgs = []) {
 export async function serveAt(dir = pageDir) {
   const server = await serve(dir);
   return { server, base: `http://127.0.0.1:${server.address().port}/` };
+}
+
+// For a test file: chromium (with `extraArgs`) and a server of the page,
+// from before its first test to after its last. at.open(query, options) opens
+// the page in a new context.
+export function setUp(extraArgs = []) {
+  const at = {};
+  before(async () => {
+    Object.assign(at, await serveAt());
+    at.browser = await launch(extraArgs);
+  });
+  after(async () => {
+    await at.browser?.close();
+    at.server?.close();
+  });
+  at.open = (query, options) => open(at.browser, at.base, query, options);
+  return at;
 }
 
 // A new context's page, at `base + query`, once the game's first frame is on

@@ -4,23 +4,13 @@
 // throttled slow-4G network, and the frames a second of a run with the CPU
 // slowed 4 times. Times are measured, never held to a limit: the machines
 // are shared.
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
-import { click, firstFrame, frames, launch, pageDir, probe, serveAt } from "./driver.mjs";
+import { click, firstFrame, frames, pageDir, probe, setUp } from "./driver.mjs";
 
-let server, browser, base;
-
-before(async () => {
-  ({ server, base } = await serveAt());
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const at = setUp();
 
 // Chrome DevTools' "Slow 4G": 1.6 Mbit/s down, 750 kbit/s up at 90%, 150 ms
 // of latency times 3.75.
@@ -46,7 +36,7 @@ test("a first visit downloads at most 1 MB of gzip", () => {
 
 test("the first frame, on this machine and through slow 4G", async () => {
   for (const [where, network] of [["from 127.0.0.1", null], ["through slow 4G", slow4g]]) {
-    const context = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625,
+    const context = await at.browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625,
       isMobile: true, hasTouch: true });
     const page = await context.newPage();
     if (network) {
@@ -54,10 +44,10 @@ test("the first frame, on this machine and through slow 4G", async () => {
       await cdp.send("Network.enable");
       await cdp.send("Network.emulateNetworkConditions", network);
     }
-    await page.goto(base + "?scene=menu&mute=1");
+    await page.goto(at.base + "?scene=menu&mute=1");
     await firstFrame(page);
-    const at = await page.evaluate(() => window.veloraFirstFrameAt);
-    console.log(`figure: first frame ${(at / 1000).toFixed(2)} s after the navigation ${where} (a fresh visit, 412x915 at 2.625)`);
+    const shown = await page.evaluate(() => window.veloraFirstFrameAt);
+    console.log(`figure: first frame ${(shown / 1000).toFixed(2)} s after the navigation ${where} (a fresh visit, 412x915 at 2.625)`);
     await context.close();
   }
 });
@@ -74,13 +64,15 @@ function timeFrames() {
   });
 }
 
+// At a phone's pixel ratio, and at 1, where the software GPU's share of the
+// frame is small.
 test("frames a second in a run with the CPU slowed 4 times", async () => {
-  for (const rate of [1, 4]) {
-    const context = await browser.newContext({ viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625,
+  for (const [rate, ratio] of [[1, 2.625], [4, 2.625], [4, 1]]) {
+    const context = await at.browser.newContext({ viewport: { width: 915, height: 412 }, deviceScaleFactor: ratio,
       isMobile: true, hasTouch: true });
     await context.addInitScript(timeFrames);
     const page = await context.newPage();
-    await page.goto(base + "?scene=Game&seed=1&mute=1");
+    await page.goto(at.base + "?scene=Game&seed=1&mute=1");
     await firstFrame(page);
     const cdp = await context.newCDPSession(page);
     await cdp.send("Emulation.setCPUThrottlingRate", { rate });
@@ -96,10 +88,10 @@ test("frames a second in a run with the CPU slowed 4 times", async () => {
     await frames(page, 300);
     const [t1, f1, script] = await mark();
     script.sort((a, b) => a - b);
-    const at = (share) => script[Math.floor(share * (script.length - 1))].toFixed(1);
+    const share = (part) => script[Math.floor(part * (script.length - 1))].toFixed(1);
     const now = await probe(page);
     console.log(`figure: CPU slowed ${rate}x: ${((f1 - f0) / ((t1 - t0) / 1000)).toFixed(1)} frames a second in a run, ` +
-      `the page's script ${at(0.5)} ms a frame (${at(0.9)} at the 90th percentile); 915x412 at 2.625 drawing ` +
+      `the page's script ${share(0.5)} ms a frame (${share(0.9)} at the 90th percentile); 915x412 at ${ratio} drawing ` +
       `${now.screen.join("x")} (render scale ${now.render_scale.toFixed(2)}, SwiftShader)`);
     await context.close();
   }

@@ -156,7 +156,7 @@ test("a file of another build met while loading is not used: the page loads agai
   let asked = 0, loads = 0;
   await page.route(/\/velora\.wasm\?v=/, (route) =>
     asked++ ? route.continue() : route.fulfill({ body: other, contentType: "application/wasm" }));
-  page.on("load", () => ++loads);
+  page.on("request", (r) => r.resourceType() === "document" && ++loads);
   await page.goto(base + "?scene=menu&mute=1");
   await firstFrame(page);
   assert.equal(asked, 2, "the WebAssembly was asked for again");

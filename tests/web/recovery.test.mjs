@@ -3,29 +3,18 @@
 // and tries again on the button; a lost WebGL context (WEBGL_lose_context)
 // comes back and the run goes on where it was; the game's debug log stays off
 // the console unless the page is opened with &debug=1.
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { assertCourseShows, click, firstFrame, frames, goto, launch, open as openIn, probe, serveAt, shots }
-  from "./driver.mjs";
+import { assertCourseShows, click, firstFrame, frames, goto, probe, setUp, shots } from "./driver.mjs";
 
-let server, browser, base;
+const at = setUp();
 
-before(async () => {
-  ({ server, base } = await serveAt());
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-const open = (query, options) => openIn(browser, base, query, options);
+const open = at.open;
 
 // A page whose loading screen's texts are all kept (window.statusSeen).
 async function loadingPage() {
-  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  const context = await at.browser.newContext({ viewport: { width: 960, height: 540 } });
   await context.addInitScript(() => {
     window.statusSeen = [];
     new MutationObserver(() => {
@@ -50,7 +39,7 @@ test("the loading screen counts the bytes of the game as they come", async () =>
   await cdp.send("Network.enable");
   await cdp.send("Network.emulateNetworkConditions",
     { offline: false, latency: 20, downloadThroughput: 4e6, uploadThroughput: 1e6 });
-  await page.goto(base + "?scene=menu&mute=1");
+  await page.goto(at.base + "?scene=menu&mute=1");
   await firstFrame(page);
   const total = Math.round((await gameBytes(page)) / 1000);
   const counts = (await page.evaluate(() => window.statusSeen))
@@ -75,7 +64,7 @@ test("a download that fails says which and why, and the button tries again", asy
     const page = await loadingPage();
     const blocked = new RegExp(`/${c.file.replace(".", "\\.")}\\?v=`);
     await page.route(blocked, c.fail);
-    await page.goto(base + "?scene=menu&mute=1");
+    await page.goto(at.base + "?scene=menu&mute=1");
     await page.waitForSelector("#retry", { state: "visible", timeout: 0 });
     const said = await page.textContent("#status");
     assert.equal(said, `Velora could not download ${c.file}: ${c.why}.`);
@@ -126,10 +115,10 @@ test("a lost WebGL context comes back whole and the run goes on where it was", a
 
 test("the debug log reaches the console only with &debug=1", async () => {
   for (const [query, want] of [["", false], ["&debug=1", true]]) {
-    const page = await (await browser.newContext({ viewport: { width: 960, height: 540 } })).newPage();
+    const page = await (await at.browser.newContext({ viewport: { width: 960, height: 540 } })).newPage();
     const lines = [];
     page.on("console", (m) => lines.push(m.text()));
-    page.base = base;
+    page.base = at.base;
     await goto(page, `?scene=Game&seed=7&mute=1${query}`);
     await click(page, "startgate");
     await frames(page, 60);
