@@ -106,6 +106,8 @@ int main() {
       worstFrame = f;
     }
   }
+  double total = 0;
+  for (double us : frameUs) total += us;
   std::vector<double> sorted = frameUs;
   std::sort(sorted.begin(), sorted.end());
 
@@ -113,6 +115,7 @@ int main() {
               kFrames, seconds, kFrames / seconds, kFrames * kFrame / seconds);
   std::printf("peak live objects: %zu; mean frame at the peak: %.1f us over %d frames\n", peak,
               atPeak / peakFrames, peakFrames);
+  std::printf("mean frame: %.2f us\n", total / kFrames);
   std::printf("frame time: median %.1f us, 99th percentile %.1f us, worst after the first second %.1f us "
               "(frame %d, %zu live objects)\n",
               sorted[kFrames / 2], sorted[kFrames * 99 / 100], worstAfterStart, worstFrame, live[worstFrame]);

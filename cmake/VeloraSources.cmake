@@ -7,7 +7,7 @@ file(GLOB_RECURSE VELORA_CORE_SOURCES CONFIGURE_DEPENDS
   ${VELORA_SRC}/platform/*.cpp ${VELORA_SRC}/state/*.cpp ${VELORA_SRC}/run/*.cpp ${VELORA_SRC}/vehicle/*.cpp
   ${VELORA_SRC}/track/*.cpp ${VELORA_SRC}/pickups/*.cpp ${VELORA_SRC}/menus/*.cpp ${VELORA_SRC}/displays/*.cpp
   ${VELORA_SRC}/hangar/*.cpp ${VELORA_SRC}/audio/*.cpp ${VELORA_SRC}/ads/*.cpp ${VELORA_SRC}/scenery/*.cpp
-  ${VELORA_SRC}/components.cpp)
+  ${VELORA_SRC}/daily/*.cpp ${VELORA_SRC}/components.cpp)
 # The preference store on SQLite, native only: the browser keeps it in
 # IndexedDB (Node: in memory).
 set(VELORA_SQLITE_STORE_SOURCES ${VELORA_SRC}/platform/sqlite_store.cpp)
@@ -23,8 +23,11 @@ set(VELORA_SIM_MAIN ${VELORA_SRC}/sim/main.cpp)
 set(VELORA_SIM_SQLITE_SOURCES ${VELORA_SRC}/sim/storage_sqlite.cpp)
 list(REMOVE_ITEM VELORA_SIM_SOURCES ${VELORA_SIM_MAIN} ${VELORA_SIM_SQLITE_SOURCES})
 
+# The command line of both programs (CLI11 underneath).
+set(VELORA_CLI_SOURCES ${VELORA_SRC}/cli/command_line.cpp)
+
 # The game's libraries and programs (the targets that playing needs).
-set(VELORA_GAME_TARGETS velora_core velora_autopilot velora_sim velora-sim velora_sound velora_render velora_client
+set(VELORA_GAME_TARGETS velora_core velora_autopilot velora_sim velora_cli velora-sim velora_sound velora_render velora_client
   velora_desktop velora)
 # With VELORA_UNITY_BUILD they compile a batch of files at a time. These files
 # define a name in an unnamed namespace that another file of their library
@@ -58,7 +61,9 @@ function(velora_unity_build)
   endif()
   foreach(target ${VELORA_GAME_TARGETS})
     if(TARGET ${target})
-      set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+      # 16 files a batch (CMake's default is 8): a first build on two cores
+      # an eighth faster, with batches enough to keep more cores busy.
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
       get_target_property(dir ${target} SOURCE_DIR)
       set_source_files_properties(${VELORA_UNITY_ALONE} DIRECTORY ${dir} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()

@@ -10,7 +10,7 @@
 #                            it on a phone on the same network (a certificate of
 #                            its own, made once: the phone asks to accept it)
 # Everything comes from Debian's packages: emscripten, the header-only glm,
-# nlohmann-json and stb, and Bullet built here from Debian's own source package
+# nlohmann-json, stb and CLI11, and Bullet built here from Debian's own source package
 # (fetched with apt-get source through a private sources list, so the machine's
 # apt configuration stays as it is).
 set -euo pipefail
@@ -27,7 +27,7 @@ bash scripts/install-deps.sh --web
 # Header-only libraries: a link for each, never the whole /usr/include, whose C
 # library headers are not emscripten's.
 mkdir -p "$deps/include"
-for h in glm nlohmann stb; do ln -sfn "/usr/include/$h" "$deps/include/$h"; done
+for h in glm nlohmann stb CLI; do ln -sfn "/usr/include/$h" "$deps/include/$h"; done
 
 # The Debian mirror this machine uses, for the private deb-src line.
 debian_mirror() {

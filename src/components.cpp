@@ -13,6 +13,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   audio::registerComponents(registry);
   scenery::registerComponents(registry);
   ads::registerComponents(registry);
+  daily::registerComponents(registry);
 }
 
 } // namespace velora

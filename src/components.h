@@ -38,5 +38,8 @@ void registerComponents(ComponentRegistry& registry);
 namespace ads {
 void registerComponents(ComponentRegistry& registry);
 }
+namespace daily {
+void registerComponents(ComponentRegistry& registry);
+}
 
 } // namespace velora

@@ -3,6 +3,7 @@
 #   STREAM=out  standard output matches, standard error stays empty
 #   STREAM=err  standard error matches, standard output stays empty
 #   STREAM=full standard output goes to /dev/full, standard error matches
+#   STREAM=help as out, and no line of it is wider than 80 columns
 cmake_minimum_required(VERSION 3.25)
 set(cmd)
 set(after FALSE)
@@ -24,7 +25,7 @@ set(report "exit ${rc}\n--- standard output:\n${out}\n--- standard error:\n${err
 if(NOT rc STREQUAL "${EXPECT}")
   message(FATAL_ERROR "expected exit ${EXPECT}, got ${report}")
 endif()
-if(STREAM STREQUAL "out")
+if(STREAM STREQUAL "out" OR STREAM STREQUAL "help")
   set(checked "${out}")
   set(quiet "${err}")
 else()
@@ -36,4 +37,14 @@ if(NOT checked MATCHES "${MATCH}")
 endif()
 if(NOT quiet STREQUAL "")
   message(FATAL_ERROR "the other stream should be empty; ${report}")
+endif()
+if(STREAM STREQUAL "help")
+  string(REPLACE ";" "," lines "${out}")
+  string(REPLACE "\n" ";" lines "${lines}")
+  foreach(line IN LISTS lines)
+    string(LENGTH "${line}" width)
+    if(width GREATER 80)
+      message(FATAL_ERROR "a line of ${width} columns: \"${line}\"; ${report}")
+    endif()
+  endforeach()
 endif()

@@ -50,19 +50,19 @@ void AdmobPlacement::attach(AdKind kind, Handler handler) {
 }
 
 void AdmobPlacement::onBannerEvent(const std::string& eventName, const std::string& msg) {
-  log("handler onAdmobBannerEvent---" + eventName + "   " + msg);
+  log("handler onAdmobBannerEvent---", eventName, "   ", msg);
 }
 
 void AdmobPlacement::onInterstitialEvent(const std::string& eventName, const std::string& msg) {
-  log("handler onAdmobEvent---" + eventName + "   " + msg);
+  log("handler onAdmobEvent---", eventName, "   ", msg);
 }
 
 void AdmobPlacement::onRewardedVideoEvent(const std::string& eventName, const std::string& msg) {
-  log("handler onRewardedVideoEvent---" + eventName + "  rewarded: " + msg);
+  log("handler onRewardedVideoEvent---", eventName, "  rewarded: ", msg);
 }
 
 void AdmobPlacement::onNativeBannerEvent(const std::string& eventName, const std::string& msg) {
-  log("handler onAdmobNativeBannerEvent---" + eventName + "   " + msg);
+  log("handler onAdmobNativeBannerEvent---", eventName, "   ", msg);
 }
 
 } // namespace velora::ads

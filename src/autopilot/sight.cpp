@@ -115,7 +115,7 @@ void Sight::see(const World& world, ObjectId id, const GameObject& o) {
   const float ahead = aheadOf(position);
   if (ahead < -kBehind || ahead > horizon_ || !world.activeInScene(id)) return;
   const GameObject* pivot = world.get(jet_.pivot);
-  for (const GameObject* p = world.get(o.transform.parent); p; p = world.get(p->transform.parent))
+  for (const GameObject* p = world.get(o.transform.parent()); p; p = world.get(p->transform.parent()))
     if (p == pivot) return; // the jet's own parts
   Memory& m = remember(id, o);
   const bool visible = o.renderer && o.renderer->enabled;

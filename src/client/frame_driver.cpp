@@ -17,12 +17,12 @@ FrameDriver::FrameDriver(Host& host, const SceneLibrary& scenes, ClientServices 
                          const ClientOptions& options)
     : host_(host), options_(options), gameSettings_(std::move(services.settings)), random_(options.seed),
       input_(options.input), player_(options.player) {
-  if (options.echoLog) log_.setSink([](const std::string& line) { std::cerr << "log: " << line << "\n"; });
-  log_.keepLines(false); // the course logs every frame; the lines are only echoed
-  // The store's problems reach standard error even when the log's lines do not.
+  log_.setSink(options.log);
+  log_.keepLines(false); // the course logs every frame; the lines are only passed on
+  // The store's problems reach standard error when the log goes nowhere.
   prefs_ = services.openStore([this](const std::string& m) {
     log_.write(m);
-    if (!options_.echoLog) report(m);
+    if (!options_.log) report(m);
   });
   applyVolumes();
 
@@ -32,10 +32,14 @@ FrameDriver::FrameDriver(Host& host, const SceneLibrary& scenes, ClientServices 
                                 .services = Services{prefs_.get(), &mixer_, admob, &ads_, echo, &log_,
                                                      &random_, &gameSettings_, report}};
   if (options.displayPeriod > 0.0f) description.physicsStep = options.displayPeriod;
+  daily_ = std::make_unique<DailyHost>(scenes, mixer_, log_, report, description.physicsStep, options.daily);
+  description.services.daily = daily_.get();
+  description.services.board = services.board;
   engine_ = std::make_unique<Engine>(description);
 }
 
-FrameDriver::~FrameDriver() = default;
+// The flight's engine goes before the player's.
+FrameDriver::~FrameDriver() { daily_.reset(); }
 
 void FrameDriver::report(const std::string& message) { std::cerr << "velora: " << message << "\n"; }
 
@@ -48,6 +52,22 @@ bool FrameDriver::save() {
 void FrameDriver::releaseAll() {
   input_.releaseAll();
   focus_.releaseAll(*engine_);
+}
+
+// From this frame the flight is what the player sees and steers: nothing held
+// goes with it, the autopilot starts afresh, and it sounds at the game's
+// volume.
+void FrameDriver::beginFlight() {
+  releaseAll();
+  pilot_ = autopilot::Autopilot{};
+  daily_->flying()->setVolume(engine_->settings().volume);
+}
+
+void FrameDriver::endFlight() {
+  input_.releaseAll();
+  pilot_ = autopilot::Autopilot{};
+  const GlobalSettings& g = engine_->settings();
+  mixer_.setMaster(g.volume, g.audioPaused);
 }
 
 void FrameDriver::applyVolumes() {
@@ -136,14 +156,15 @@ void FrameDriver::handle(const InputEvent& event) {
   // the application pause. In the background the application may be ended
   // without another word: the store is saved first.
   if (std::holds_alternative<FocusEvent>(event)) {
-    engine_->applicationPause();
+    engine().applicationPause();
     releaseAll();
     return;
   }
   if (const auto* b = std::get_if<BackgroundEvent>(&event)) {
-    engine_->applicationPause();
+    engine().applicationPause();
     releaseAll();
-    mixer_.setBackground(b->entering); // nothing sounds from a hidden page, the menu's music neither
+    hidden_ = b->entering;
+    mixer_.setAway(hidden_ || awayForAd_); // nothing sounds from a hidden page, the menu's music neither
     if (b->entering)
       save();
     else if (awake_)
@@ -160,8 +181,10 @@ void FrameDriver::handle(const InputEvent& event) {
     if (options_.debugAds) debugAdKey(k->key);
   }
   if (toAd(event)) return;
+  // A daily flight has no highlight: what a press does there comes from the
+  // pointer alone, as its recording and the board's replay have it.
   if (const std::optional<NavAction> nav = navigationOf(event);
-      nav && focus_.act(*nav, *engine_, host_.drawable()))
+      nav && !daily_->flying() && focus_.act(*nav, *engine_, host_.drawable()))
     return;
   input_.handle(event);
 }
@@ -178,7 +201,7 @@ void FrameDriver::closeAdAsAutopilot(float dt) {
 }
 
 void FrameDriver::followSettings() {
-  const GlobalSettings& g = engine_->settings();
+  const GlobalSettings& g = engine().settings();
   if (g.cursorVisible != cursorShown_) {
     cursorShown_ = g.cursorVisible;
     host_.showCursor(cursorShown_);
@@ -198,39 +221,68 @@ void FrameDriver::frame(float dt, const std::function<void()>& takeEvents) {
   const auto began = std::chrono::steady_clock::now();
   if (takeEvents) takeEvents();
   ads_.advance(dt);
-  // A full-screen ad has the input from the frame it shows: nothing the game
-  // held stays held, and what goes up meanwhile is the ad's.
-  if (ads_.fullScreen() && !adTookInput_) releaseAll();
-  adTookInput_ = ads_.fullScreen();
   if (options_.autopilot) closeAdAsAutopilot(dt);
+  if (coveredByAd()) {
+    draw(host_.drawable(), dt, began);
+    return;
+  }
+
+  if (daily_->begin(*prefs_)) beginFlight();
+  Engine* const flight = daily_->flying();
+  Engine& engine = flight ? *flight : *engine_;
 
   input_.setSizes(host_.size(), host_.drawable());
   InputState in;
   input_.update(in, dt);
   const bool enterRemote = focus_.takeRemote(); // taken every frame
-  in.remote = in.remote || enterRemote;
-  if (options_.autopilot) pilot_.drive(*engine_, in);
+  in.remote = in.remote || (!flight && enterRemote);
+  if (options_.autopilot) pilot_.drive(engine, in);
 
-  const bool covered = ads_.fullScreen();
-  if (watcher_) watcher_->beforeFrame(*engine_, in, dt);
+  if (flight)
+    daily_->beforeFrame(in, dt);
+  else if (watcher_)
+    watcher_->beforeFrame(engine, in, dt);
   try {
-    engine_->frame(dt, in);
+    engine.frame(dt, in);
   } catch (const std::runtime_error& e) {
     failure_ = e.what();
     report(failure_);
     return;
   }
-  if (watcher_) watcher_->afterFrame(*engine_, covered || ads_.fullScreen());
+  // The game may have shown one in this frame.
+  if (flight) {
+    if (daily_->afterFrame()) endFlight();
+  } else if (watcher_) {
+    watcher_->afterFrame(engine, ads_.fullScreen());
+  }
   followSettings();
   draw(host_.drawable(), dt, began);
+}
+
+// A full-screen ad covers the application as a phone's does: from the frame
+// it shows until it closes, the game is away (no frames, no sound, nothing
+// held, the input the ad's), and it gets the application pause when it goes
+// and again when it comes back, both before its first frame back, since no
+// frame runs between them.
+bool FrameDriver::coveredByAd() {
+  const bool covered = ads_.fullScreen();
+  if (covered != awayForAd_) {
+    awayForAd_ = covered;
+    engine().applicationPause();
+    mixer_.setAway(hidden_ || awayForAd_);
+    if (covered) releaseAll();
+  }
+  return covered;
 }
 
 void FrameDriver::draw(glm::ivec2 size, float dt, std::chrono::steady_clock::time_point began) {
   const bool eyes = stereo();
   renderer_.setInputKind(input_.inUse());
-  renderer_.drawScene(*engine_, size, eyes);
-  focus_.update(*engine_, size, dt);
-  focus_.draw(renderer_, *engine_, size, eyes);
+  renderer_.drawScene(engine(), size, eyes);
+  if (!daily_->flying()) {
+    focus_.update(*engine_, size, dt);
+    focus_.draw(renderer_, *engine_, size, eyes);
+  }
   ads_.draw(renderer_, size);
   frameTimes_.add(dt, std::chrono::duration<float>(std::chrono::steady_clock::now() - began).count());
   if (player_.frameTimes) frameTimes_.draw(renderer_, size);

@@ -8,7 +8,9 @@
 // it flies); the engine's frame, seen by a watcher (the desktop's recording);
 // the cursor and the screen's sleep follow the game's settings; then the
 // drawing: the scene, the highlight, the ads, the frame times, the controls
-// and a notice of a setting just changed.
+// and a notice of a setting just changed. While a full-screen ad shows, the
+// engine runs no frames: the game is away, as an application under a phone's
+// full-screen ad is, and the frame it stopped at stays drawn under the ad.
 //
 // The player's own keys: F1 the controls, F3 the frame times, [ and ] the
 // music volume, - and + the effects volume, F11 or Alt+Enter full screen
@@ -20,6 +22,7 @@
 #include <string>
 
 #include "autopilot/autopilot.h"
+#include "client/daily_host.h"
 #include "client/events.h"
 #include "client/focus.h"
 #include "client/frame_overlay.h"
@@ -54,11 +57,12 @@ struct ClientOptions {
   float displayPeriod = 0.0f;
   bool stereo = false;    // side by side in every scene
   bool debugAds = false;  // F5 to F8 drive the simulated network
-  bool echoLog = true;    // the debug log's lines on standard error (the store's problems always)
   bool autopilot = false; // the autopilot steers and opens the start gate
   InputOptions input;
   PlayerControls player;    // at the start
   std::string settingsFile; // where the player's settings are kept, for the controls panel; "" nowhere
+  DebugLog::Sink log;       // where the game's debug log goes; none: nowhere
+  DailyOptions daily;       // the day the daily run flies and where its recordings go
 };
 
 // What the front-end brings.
@@ -67,6 +71,8 @@ struct ClientServices {
   std::function<std::unique_ptr<PrefStore>(const Diagnostics& report)> openStore;
   Ping* echo = nullptr;  // the front-end's echo
   GameSettings settings; // the ad ids and the echo target
+  // The daily run's board, when the front-end can reach one; null for none.
+  BoardLink* board = nullptr;
 };
 
 // Sees each frame from outside (the desktop's recording).
@@ -74,7 +80,8 @@ class FrameWatcher {
 public:
   virtual ~FrameWatcher() = default;
   virtual void beforeFrame(Engine& engine, const InputState& input, float dt) = 0;
-  // `adCovered`: a full-screen ad showed before or after the frame.
+  // `adCovered`: a full-screen ad showed after the frame (the game showed
+  // it; no frame runs while one shows).
   virtual void afterFrame(Engine& engine, bool adCovered) = 0;
 };
 
@@ -109,8 +116,12 @@ public:
   // services' diagnostics too.
   static void report(const std::string& message);
 
-  Engine& engine() { return *engine_; }
-  const Engine& engine() const { return *engine_; }
+  // The engine the player sees: a daily flight's while one flies (daily_host.h),
+  // else the game's own.
+  Engine& engine() { return daily_->flying() ? *daily_->flying() : *engine_; }
+  // The game's own engine, on the player's store, whatever flies.
+  Engine& playerEngine() { return *engine_; }
+  DailyHost& daily() { return *daily_; }
   render::Renderer& renderer() { return renderer_; }
   sound::Mixer& mixer() { return mixer_; }
   SimulatedAds& ads() { return ads_; }
@@ -120,16 +131,19 @@ public:
   DebugLog& log() { return log_; }
   PrefStore& prefs() { return *prefs_; }
   const PlayerControls& player() const { return player_; }
-  bool stereo() const { return render::sideBySide(*engine_, options_.stereo); }
+  bool stereo() { return render::sideBySide(engine(), options_.stereo); }
 
 private:
   void playerKey(KeyCode key);
   void debugAdKey(KeyCode key);
   bool toAd(const InputEvent& event);
   void closeAdAsAutopilot(float dt);
+  bool coveredByAd();
   void applyVolumes();
   void followSettings();
   void draw(glm::ivec2 size, float dt, std::chrono::steady_clock::time_point began);
+  void beginFlight();
+  void endFlight();
 
   Host& host_;
   ClientOptions options_;
@@ -143,13 +157,15 @@ private:
   AdsOff adsOff_;
   EchoOff echoOff_;
   Random random_;
+  std::unique_ptr<DailyHost> daily_;
   std::unique_ptr<Engine> engine_;
   InputMap input_;
   FocusNavigator focus_;
   autopilot::Autopilot pilot_;
   static constexpr float kAutopilotAdSeconds = 1.5f;
-  float adShownFor_ = 0.0f;  // how long the autopilot has had a full-screen ad to close
-  bool adTookInput_ = false; // a full-screen ad had the input at the last frame
+  float adShownFor_ = 0.0f; // how long the autopilot has had a full-screen ad to close
+  bool awayForAd_ = false;  // a full-screen ad covers the game
+  bool hidden_ = false;     // the application is in the background (a hidden page)
   render::Renderer renderer_;
   FrameWatcher* watcher_ = nullptr;
   bool quit_ = false;

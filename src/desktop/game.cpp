@@ -37,9 +37,14 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
     : window_(window), options_(options), saved_(options.settings), fullscreen_(options.settings.fullscreen),
       windowSize_(options.settings.windowSize) {
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
-  if (!options.controllerDb.empty() &&
-      SDL_GameControllerAddMappingsFromFile(options.controllerDb.c_str()) < 0)
-    client::FrameDriver::report(options.controllerDb + ": " + SDL_GetError());
+  if (!options.controllerDb.empty()) {
+    // Lines SDL cannot take, or for another platform, are left out.
+    const int mappings = SDL_GameControllerAddMappingsFromFile(options.controllerDb.c_str());
+    if (mappings <= 0)
+      client::FrameDriver::report(
+          "--controller-db: " + options.controllerDb + ": " +
+          (mappings < 0 ? SDL_GetError() : "no controller mapping for this system in it"));
+  }
 
   client::ClientServices services;
   services.openStore = [this](const Diagnostics& report) -> std::unique_ptr<PrefStore> {
@@ -59,6 +64,8 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
   co.input.touchFromMouse = options.touchFromMouse;
   co.player = {options.settings.musicVolume, options.settings.effectsVolume, options.settings.frameTimes};
   co.settingsFile = options.settingsFile;
+  co.log = logFile_.sink(options.verbose, options.logFile);
+  co.daily = options.daily;
   startClient(scenes, std::move(services), co);
   synth_ = sound::synthesiseInBackground(mixer());
   if (options.audio) audioDevice_ = openSoundDevice(mixer());
@@ -112,7 +119,7 @@ bool Game::finishRecording(std::string& error) {
   client().watch(nullptr);
   const std::unique_ptr<Recorder> recorder = std::move(recorder_);
   try {
-    recorder->file.finish(engine());
+    recorder->file.finish(client().playerEngine());
   } catch (const sim::RecordingFailed& e) {
     error = e.what();
     return false;
@@ -178,6 +185,7 @@ void Game::step(float dt) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
   });
+  logFile_.flush();
 }
 
 } // namespace velora::desktop

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "client/front_end.h"
+#include "desktop/debug_log_file.h"
 #include "desktop/player_settings.h"
 #include "desktop/sdl_input.h"
 #include "desktop/window.h"
@@ -31,6 +32,11 @@ struct GameOptions {
   std::string
       gameSettingsFile;   // ad ids and the echo target; "" for the game's settings file (settingsFile())
   bool autopilot = false; // the autopilot steers and opens the start gate
+  // The debug log: standard error with `verbose`, else this file (capped,
+  // debug_log_file.h), else nowhere.
+  bool verbose = false;
+  std::string logFile;
+  client::DailyOptions daily; // the day the daily run flies and where its recordings go
 };
 
 class Game final : public client::FrontEnd {
@@ -68,6 +74,7 @@ private:
 
   Window& window_;
   GameOptions options_;
+  DebugLogFile logFile_;
   PlayerSettings saved_; // as the settings file has them
   bool fullscreen_;
   glm::ivec2 windowSize_; // the player's own, not the full screen's or a maximised one

@@ -4,12 +4,13 @@
 #include <cctype>
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <random>
 #include <string_view>
 
-#include <CLI/CLI.hpp>
-
+#include "cli/command_line.h"
 #include "client/game_scenes.h"
 #include "desktop/game.h"
 #include "desktop/play.h"
@@ -19,6 +20,7 @@
 #include "platform/assets.h"
 #include "platform/format.h"
 #include "platform/settings.h"
+#include "platform/text_file.h"
 #include "render/text.h"
 
 namespace {
@@ -35,7 +37,7 @@ struct Options {
   glm::ivec2 size{1280, 720};
   bool sizeGiven = false;
   bool touchFromMouse = false, stereo = false, mute = false, debugAds = false, noVsync = false;
-  bool autopilot = false;
+  bool autopilot = false, verbose = false;
 };
 
 bool parseSize(const std::string& s, glm::ivec2& out) {
@@ -48,30 +50,37 @@ bool parseSize(const std::string& s, glm::ivec2& out) {
   return true;
 }
 
-CLI::Option* addWhole(CLI::App& app, const std::string& name, long long& into, long long lo, long long hi,
-                      const std::string& help) {
-  auto read = [&into, name, lo, hi](const std::string& s) {
-    if (!parseWhole(s, lo, hi, into))
-      throw CLI::ValidationError(name, "expected a whole number from " + std::to_string(lo) + " to " +
-                                           std::to_string(hi) + ", not \"" + s + "\"");
-  };
-  return app.add_option_function<std::string>(name, read, help)->type_name("N");
-}
-
-// Help and version text: a failed write is a failure, as for any output file.
-int flushStdout(int code) {
-  std::cout.flush();
-  if (std::cout) return code;
-  std::cerr << "velora: standard output: cannot be written\n";
-  return 1;
-}
-
+// How to see the game without a display, in the commands this install has.
 std::string noDisplay(const std::string& assets) {
-  return "velora: to play without a display, run the headless demo: scripts/play.sh, or\n"
-         "  velora-sim --summary " +
-         assets +
-         "/demo/demo_run.json\n"
-         "velora: to draw offscreen and exit: --screenshot FILE [--frames N], or --frames N\n";
+  const std::string demo = assets + "/demo/demo_run.json";
+  const bool built = velora::inBuildTree();
+  const std::string sim =
+      built ? "velora-sim"
+            : (std::filesystem::path(velora::programPath()).parent_path() / "velora-sim").string();
+  std::string text =
+      "velora: to watch the autopilot fly a run without a display: " + sim + " --summary " + demo;
+  if (built) text += " (or scripts/play.sh in the source tree)";
+  return text + "\nvelora: to draw offscreen and exit: --screenshot FILE [--frames N], or --frames N\n";
+}
+
+// The data directory named on the command line (or by VELORA_DATA_DIR) must
+// be one, or become one: "" when it is, else why not.
+std::string unusableDataDir(const std::string& given) {
+  const char* env = std::getenv("VELORA_DATA_DIR");
+  const std::string dir = !given.empty() ? given : env ? env : "";
+  if (dir.empty()) return "";
+  const std::string name = !given.empty() ? "--data-dir" : "VELORA_DATA_DIR";
+  std::error_code ec;
+  if (std::filesystem::is_directory(dir, ec)) return "";
+  if (std::filesystem::exists(dir, ec)) return name + ": " + dir + ": not a directory";
+  std::filesystem::create_directories(dir, ec);
+  if (ec) return name + ": " + dir + ": cannot create the directory (" + ec.message() + ")";
+  return "";
+}
+
+std::string debugLogFile() {
+  const std::filesystem::path dir = velora::stateDir();
+  return dir.empty() ? std::string() : (dir / velora::desktop::kDebugLogFile).string();
 }
 
 // A replay ends by itself, so it may draw offscreen; on a display it runs in
@@ -104,6 +113,8 @@ int replay(const Options& o) {
   ro.paced = !counted && std::string(window.driver()) != "offscreen";
   ro.frames = o.frames;
   ro.screenshot = o.screenshot;
+  ro.verbose = o.verbose;
+  ro.logFile = debugLogFile();
   return desktop::Replay(window, ro).play(o.replay, library.registry, assetsDir);
 }
 
@@ -179,6 +190,8 @@ int run(const Options& o, Clock::time_point launched) {
   go.settings = settings;
   go.settingsFile = settingsFile;
   go.autopilot = o.autopilot;
+  go.verbose = o.verbose;
+  go.logFile = debugLogFile();
   desktop::Game game(window, scenes, go);
   if (!game.init(error)) {
     std::cerr << "velora: " << error << "\n";
@@ -197,73 +210,76 @@ int run(const Options& o, Clock::time_point launched) {
   return desktop::play(game, window, po);
 }
 
+velora::cli::Program program() {
+  velora::cli::Program p;
+  p.name = "velora";
+  p.version = VELORA_VERSION;
+  p.usage = {"velora [OPTION]...",
+             "velora --replay FILE [--frames N] [--screenshot FILE] [--size WxH] [--mute] [--stereo]"};
+  p.about = "Velora, a 3D arcade endless flyer: steer a jet down an endless course by rolling it. Without an "
+            "option the game opens a window on its first scene.";
+  p.epilogue = "F1 in the game shows the controls and the keys in force. The player's settings: "
+               "$XDG_CONFIG_HOME/velora/desktop.ini. The debug log: $XDG_STATE_HOME/velora/debug.log "
+               "(standard error with --verbose).\n"
+               "Exit status: 0 done, 1 a failure (no display, a file that cannot be read or written), "
+               "2 a usage error.";
+  return p;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
   const Clock::time_point launched = Clock::now();
   velora::render::preloadDefaultFont();
-  CLI::App app{"Velora, a 3D arcade endless flyer"};
   Options o;
-  app.set_version_flag("--version", std::string("velora ") + VELORA_VERSION);
-  app.add_flag("--windowed", o.windowed,
-               "Play in a window (the default, unless the player's settings say full screen)");
-  app.add_flag("--fullscreen", o.fullscreen, "Play full screen (F11 or Alt+Enter toggles)");
-  app.add_option("--data-dir", o.dataDir,
-                 "Where the preferences live (default $VELORA_DATA_DIR, else "
-                 "$XDG_DATA_HOME/velora)");
-  app.add_option("--assets-dir", o.assetsDir,
-                 "Where the game's scenes are (default $VELORA_ASSETS_DIR, else ../share/velora "
-                 "beside the program)");
-  app.add_option("--scene", o.scene, "The scene to start in (default: the first of the build order)");
-  addWhole(app, "--seed", o.seed, 0, 4294967295LL,
-           "Seed of the random source, 0 to 4294967295 (default: a fresh one)");
-  app.add_option("--screenshot", o.screenshot, "Render --frames frames, write this PNG and exit");
-  app.add_option("--record", o.record,
-                 "Write the run's seed, store and inputs to this scenario file when the game ends")
-      ->type_name("FILE");
-  app.add_option("--replay", o.replay,
-                 "Show a scenario file (a recording) in the window: its inputs, frame times and seed")
-      ->type_name("FILE");
-  addWhole(app, "--frames", o.frames, 1, 1000000, "Run this many frames of 1/60 s (1 to 1000000), then exit");
-  app.add_option_function<std::string>(
-         "--size",
-         [&o](const std::string& s) {
-           o.sizeGiven = true;
-           if (!parseSize(s, o.size))
-             throw CLI::ValidationError(
-                 "--size", "expected WIDTHxHEIGHT, each 16 to 16384, e.g. 1280x720, not \"" + s + "\"");
-         },
-         "Window size in pixels, WIDTHxHEIGHT (default: the size kept in the player's settings, else "
-         "1280x720)")
-      ->type_name("WxH");
-  app.add_flag("--touch-from-mouse", o.touchFromMouse, "The left mouse button also acts as a touch");
-  app.add_flag("--stereo", o.stereo, "Draw side by side for a headset in every scene");
-  app.add_flag("--mute", o.mute, "Open no sound device");
-  app.add_flag("--debug-ads", o.debugAds, "F5 banners, F6 interstitial, F7 rewarded video, F8 video ad");
-  app.add_option("--controller-db", o.controllerDb, "A game controller mapping file (gamecontrollerdb.txt)");
-  app.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
-  app.add_flag("--autopilot", o.autopilot,
-               "The autopilot plays (the arrow keys and the remote button); starts in the play scene "
-               "unless --scene says otherwise");
-  app.get_formatter()->column_width(34);
-  app.failure_message([](const CLI::App*, const CLI::Error& e) {
-    return std::string("velora: ") + e.what() + "\nvelora: see velora --help\n";
-  });
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    // --help and --version arrive here too, with a success code.
-    const int code = app.exit(e);
-    return code == 0 ? flushStdout(0) : 2;
+  velora::cli::CommandLine line(program());
+  line.flag("--windowed", o.windowed,
+            "play in a window (the default, unless the player's settings say full screen)");
+  line.flag("--fullscreen", o.fullscreen, "play full screen (F11 or Alt+Enter toggles)");
+  line.text("--scene", o.scene, "NAME", "a scene's name",
+            "start in this scene (default: the first of the build order)");
+  line.whole("--seed", o.seed, 0, 4294967295LL, "the seed of the random source (default: a fresh one)");
+  line.text("--data-dir", o.dataDir, "DIR", "a directory",
+            "where the preferences live (default: $VELORA_DATA_DIR, else $XDG_DATA_HOME/velora)");
+  line.text("--assets-dir", o.assetsDir, "DIR", "a directory",
+            "where the game's scenes are (default: $VELORA_ASSETS_DIR, else beside the program)");
+  line.whole("--frames", o.frames, 1, 1000000,
+             "run N frames of 1/60 s as fast as they come, then exit (offscreen without a display)");
+  line.text("--screenshot", o.screenshot, "FILE", "a file", "after the frames (default 1), write this PNG");
+  line.option("--size", "WxH", "WIDTHxHEIGHT, each 16 to 16384, e.g. 1280x720",
+              "the window's size in pixels (default: as the player left it, else 1280x720)",
+              [&o](const std::string& v) { return o.sizeGiven = parseSize(v, o.size); });
+  line.text("--record", o.record, "FILE", "a file",
+            "when the game ends, write the run to this scenario file");
+  line.text("--replay", o.replay, "FILE", "a file",
+            "show this scenario file (a recording) in the window: its inputs, frame times and seed");
+  line.flag("--autopilot", o.autopilot,
+            "the autopilot plays; it starts in the play scene unless --scene names another");
+  line.flag("--mute", o.mute, "open no sound device");
+  line.flag("--stereo", o.stereo, "draw side by side for a headset in every scene");
+  line.flag("--touch-from-mouse", o.touchFromMouse, "the left mouse button is a touch as well");
+  line.text("--controller-db", o.controllerDb, "FILE", "a file",
+            "load game controller mappings from this file (gamecontrollerdb.txt)");
+  line.flag("--debug-ads", o.debugAds, "F5 banners, F6 interstitial, F7 rewarded video, F8 video ad");
+  line.flag("--no-vsync", o.noVsync, "do not wait for the display's refresh");
+  line.flag("--verbose", o.verbose, "write the debug log to standard error instead of its file");
+  if (const std::optional<int> status = line.parse(argc, argv, std::cout, std::cerr)) return *status;
+  if (o.windowed && o.fullscreen)
+    return line.usageError("--windowed and --fullscreen exclude each other", std::cerr);
+  if (!o.replay.empty() && (!o.record.empty() || !o.scene.empty() || o.seed >= 0))
+    return line.usageError("--replay takes the start scene, the seed and the inputs from its file: not with "
+                           "--record, --scene or --seed",
+                           std::cerr);
+  if (!o.controllerDb.empty()) {
+    std::string text, why;
+    if (!velora::readTextFile(o.controllerDb, text, why)) {
+      std::cerr << "velora: --controller-db: " << o.controllerDb << ": cannot be read (" << why << ")\n";
+      return 1;
+    }
   }
-  if (o.windowed && o.fullscreen) {
-    std::cerr << "velora: --windowed and --fullscreen exclude each other\n";
-    return 2;
-  }
-  if (!o.replay.empty() && (!o.record.empty() || !o.scene.empty() || o.seed >= 0)) {
-    std::cerr << "velora: --replay takes the start scene, the seed and the inputs from its file: not with "
-                 "--record, --scene or --seed\n";
-    return 2;
+  if (const std::string why = unusableDataDir(o.dataDir); !why.empty() && o.replay.empty()) {
+    std::cerr << "velora: " << why << "\n";
+    return 1;
   }
   const int code = run(o, launched);
   SDL_Quit();

@@ -46,8 +46,10 @@ int Replay::play(const std::string& file, const ComponentRegistry& registry, con
   Clock::time_point due = Clock::now();
   sim::Viewer viewer;
   viewer.sound = &mixer;
+  viewer.log = logFile_.sink(options_.verbose, options_.logFile);
   viewer.frameDone = [&](Engine& engine, float dt) {
     frameDone(engine, dt);
+    logFile_.flush();
     if (!options_.paced) return;
     due += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
     const Clock::time_point now = Clock::now();

@@ -5,6 +5,7 @@
 // part: the file's inputs, frame times, seed and store contents drive it.
 #include <string>
 
+#include "desktop/debug_log_file.h"
 #include "desktop/window.h"
 #include "platform/registry.h"
 #include "render/renderer.h"
@@ -17,6 +18,8 @@ struct ReplayOptions {
   bool paced = true;      // each frame takes its frame time, for a person to watch
   long long frames = 0;   // stop after this many frames; 0 plays the whole file
   std::string screenshot; // a PNG of the last frame shown
+  bool verbose = false;   // the debug log on standard error, else in `logFile`
+  std::string logFile;
 };
 
 class Replay {
@@ -34,6 +37,7 @@ private:
 
   Window& window_;
   ReplayOptions options_;
+  DebugLogFile logFile_;
   render::Renderer renderer_;
   long long shown_ = 0;
 };

@@ -23,13 +23,13 @@ void scoreee::update() {
     state().score.distance = state().score.distance + kDistanceRate * dt;
     if (state().power.poweron == kBoost) state().score.score = state().score.score + kBoostBonus * dt;
   }
-  self().setText(formatNumber(std::ceil(state().score.score)));
+  self().setText(shown_(std::ceil(state().score.score)));
 }
 
-void coinsview::update() { self().setText(formatNumber(state().score.coins)); }
+void coinsview::update() { self().setText(shown_(state().score.coins)); }
 
-void savedtotalcoins::update() { self().setText(formatNumber(prefs().get(keys::coinsA))); }
+void savedtotalcoins::update() { self().setText(shown_(prefs().get(keys::coinsA))); }
 
-void lastscoreview::update() { self().setText(formatNumber(prefs().get(keys::lastscore))); }
+void lastscoreview::update() { self().setText(shown_(prefs().get(keys::lastscore))); }
 
 } // namespace velora::displays

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/format.h"
 #include "platform/registry.h"
 
 namespace velora::displays {
@@ -8,24 +9,36 @@ namespace velora::displays {
 class scoreee : public Component {
 public:
   void update() override;
+
+private:
+  NumberText shown_;
 };
 
 // The coins picked up in this scene's run.
 class coinsview : public Component {
 public:
   void update() override;
+
+private:
+  NumberText shown_;
 };
 
 // The wallet.
 class savedtotalcoins : public Component {
 public:
   void update() override;
+
+private:
+  NumberText shown_;
 };
 
 // The stored best score.
 class lastscoreview : public Component {
 public:
   void update() override;
+
+private:
+  NumberText shown_;
 };
 
 } // namespace velora::displays

@@ -19,7 +19,7 @@ void lastscore::start() {
 }
 
 void lastscore::update() {
-  self().setText(formatNumber(prefs().get(keys::lastscore)));
+  self().setText(shown_(prefs().get(keys::lastscore)));
   if (highscore && state().gameonn.gamerun) banner();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/format.h"
 #include "platform/registry.h"
 
 namespace velora::displays {
@@ -17,6 +18,8 @@ public:
 
 private:
   void banner();
+
+  NumberText shown_;
 
   bool highscorepopup = false; // the banner is showing
   float tim = 0;               // seconds the banner has shown

@@ -26,7 +26,7 @@ void resetscore::onRelease() {
 
 void resetscore::update() {
   if (!resett) return;
-  log("resett " + formatNumber(tim));
+  log("resett ", tim);
   tim = tim + deltaTime();
   if (tim > kHold) reset();
 }

@@ -90,6 +90,7 @@ AnimationClip clip(const JsonReader& j, const ComponentRegistry* registry) {
               "blend", "keys", "events", "length", "loop"});
   AnimationClip c;
   c.name = j["name"].name();
+  c.weightKey = c.name + "/w";
   if (j.has("target")) c.target = targetPath(j["target"]);
   if (j.has("rate")) {
     bool negated = false;
@@ -169,7 +170,7 @@ ObjectId resolveTarget(const World& world, ObjectId id, const std::vector<std::s
     const GameObject* o = world.get(id);
     if (!o) return {};
     ObjectId next;
-    for (ObjectId child : o->transform.children)
+    for (ObjectId child : o->transform.children())
       if (const GameObject* c = world.get(child); c && c->name == name) {
         next = child;
         break;
@@ -180,29 +181,31 @@ ObjectId resolveTarget(const World& world, ObjectId id, const std::vector<std::s
   return id;
 }
 
-void applyPose(GameObject& o, const AnimationClip::Pose& off, const AnimationClip::Pose& on, float w) {
-  if (on.position) o.transform.localPosition = glm::mix(*off.position, *on.position, w);
-  if (on.euler) o.transform.localRotation = eulerToQuat(glm::mix(*off.euler, *on.euler, w));
-  if (on.scale) o.transform.localScale = glm::mix(*off.scale, *on.scale, w);
+void applyPose(World& world, GameObject& o, const AnimationClip::Pose& off, const AnimationClip::Pose& on,
+               float w) {
+  if (on.position) world.setLocalPosition(o, glm::mix(*off.position, *on.position, w));
+  if (on.euler) world.setLocalRotation(o, eulerToQuat(glm::mix(*off.euler, *on.euler, w)));
+  if (on.scale) world.setLocalScale(o, glm::mix(*off.scale, *on.scale, w));
   if (on.color && o.renderer) o.renderer->color = glm::mix(*off.color, *on.color, w);
 }
 
 // The timeline's keyed values at time t; additive channels count from zero
 // before the clip has started.
-void applyKeys(GameObject& o, const AnimationClip& c, std::optional<float> from, std::optional<float> to) {
+void applyKeys(World& world, GameObject& o, const AnimationClip& c, std::optional<float> from,
+               std::optional<float> to) {
   const AnimationClip::Key& k0 = c.keys.front();
   if (k0.offset) {
     const Vec3 a = from ? sample(c.keys, &AnimationClip::Key::offset, *from) : Vec3(0.0f);
     const Vec3 b = to ? sample(c.keys, &AnimationClip::Key::offset, *to) : Vec3(0.0f);
-    o.transform.localPosition += b - a;
+    world.setLocalPosition(o, o.transform.localPosition() + (b - a));
   }
   if (k0.turn) {
     const Quat a = from ? eulerToQuat(sample(c.keys, &AnimationClip::Key::turn, *from)) : Quat(1, 0, 0, 0);
     const Quat b = to ? eulerToQuat(sample(c.keys, &AnimationClip::Key::turn, *to)) : Quat(1, 0, 0, 0);
-    o.transform.localRotation = glm::normalize(o.transform.localRotation * glm::inverse(a) * b);
+    world.setLocalRotation(o, glm::normalize(o.transform.localRotation() * glm::inverse(a) * b));
   }
   if (!to) return;
-  if (k0.scale) o.transform.localScale = sample(c.keys, &AnimationClip::Key::scale, *to);
+  if (k0.scale) world.setLocalScale(o, sample(c.keys, &AnimationClip::Key::scale, *to));
   if (k0.color && o.renderer) o.renderer->color = sample(c.keys, &AnimationClip::Key::color, *to);
 }
 
@@ -244,16 +247,16 @@ void stepClip(Engine& engine, ObjectId self, Animator& a, const AnimationClip& c
   const float d = dt * speed;
 
   if (open && d != 0.0f) {
-    if (c.move) o->transform.localPosition += *c.move * d;
+    if (c.move) world.setLocalPosition(*o, o->transform.localPosition() + *c.move * d);
     if (c.rotate)
-      o->transform.localRotation = glm::normalize(o->transform.localRotation * eulerToQuat(*c.rotate * d));
-    if (c.grow) o->transform.localScale += *c.grow * d;
+      world.setLocalRotation(*o, glm::normalize(o->transform.localRotation() * eulerToQuat(*c.rotate * d)));
+    if (c.grow) world.setLocalScale(*o, o->transform.localScale() + *c.grow * d);
     if (c.scroll && o->renderer)
       o->renderer->textureOffset = glm::fract(o->renderer->textureOffset + *c.scroll * d);
   }
 
   if (c.on) {
-    const std::string key = c.name + "/w";
+    const std::string& key = c.weightKey;
     const float goal = open ? 1.0f : 0.0f;
     auto it = a.clipTime.find(key);
     float w = goal;
@@ -263,7 +266,7 @@ void stepClip(Engine& engine, ObjectId self, Animator& a, const AnimationClip& c
     }
     if (it == a.clipTime.end() || it->second != w) {
       a.clipTime[key] = w;
-      applyPose(*o, *c.off, *c.on, w);
+      applyPose(world, *o, *c.off, *c.on, w);
     }
   }
 
@@ -273,7 +276,7 @@ void stepClip(Engine& engine, ObjectId self, Animator& a, const AnimationClip& c
   if (!open) {
     // A closed gate rewinds the timeline and takes back what it added.
     if (from) {
-      if (!c.keys.empty()) applyKeys(*o, c, from, std::nullopt);
+      if (!c.keys.empty()) applyKeys(world, *o, c, from, std::nullopt);
       a.clipTime.erase(it);
     }
     return;
@@ -286,7 +289,7 @@ void stepClip(Engine& engine, ObjectId self, Animator& a, const AnimationClip& c
     to = std::fmod(to, c.length);
     if (to < 0.0f) to += c.length;
   }
-  if (!c.keys.empty()) applyKeys(*o, c, from, to);
+  if (!c.keys.empty()) applyKeys(world, *o, c, from, to);
   a.clipTime[c.name] = to;
 }
 

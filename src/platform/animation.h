@@ -43,6 +43,7 @@ struct AnimationClip {
   // A pose that the gate blends in (on) and out (off) over `blend` seconds.
   std::optional<Pose> on, off;
   float blend = 0.0f;
+  std::string weightKey; // the blend's weight in the animator's clip times: name + "/w"
   // A timeline of keys and events, `length` seconds long.
   std::vector<Key> keys;
   std::vector<Event> events;

@@ -42,10 +42,20 @@ std::string findAssets(const std::string& explicitDir, const char* environment, 
   return at(bin / VELORA_DATA_FROM_BIN, "beside the program " + program, true);
 }
 
-std::string findAssets(const std::string& explicitDir) {
+std::string programPath() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return findAssets(explicitDir, std::getenv("VELORA_ASSETS_DIR"), ec ? std::string() : exe.string());
+  return ec ? std::string() : exe.string();
+}
+
+bool inBuildTree() {
+  const std::string program = programPath();
+  std::error_code ec;
+  return !program.empty() && fs::exists(fs::path(program).parent_path() / kBuildAssetsFile, ec);
+}
+
+std::string findAssets(const std::string& explicitDir) {
+  return findAssets(explicitDir, std::getenv("VELORA_ASSETS_DIR"), programPath());
 }
 
 } // namespace velora

@@ -27,5 +27,9 @@ struct AssetsNotFound : std::runtime_error {
 std::string findAssets(const std::string& explicitDir, const char* environment, const std::string& program);
 // The same for this process: its VELORA_ASSETS_DIR and /proc/self/exe.
 std::string findAssets(const std::string& explicitDir);
+// This process's program ("" when unknown), and whether it runs from the build
+// tree (velora-build-assets beside it) rather than an install.
+std::string programPath();
+bool inBuildTree();
 
 } // namespace velora

@@ -13,7 +13,8 @@ float Component::deltaTime() const { return engine_->deltaTime(); }
 Input& Component::input() const { return engine_->input(); }
 PrefStore& Component::prefs() const { return engine_->prefs(); }
 Random& Component::random() const { return engine_->random(); }
-void Component::log(const std::string& line) const { engine_->log().write(line); }
+bool Component::logWanted() const { return engine_->log().wanted(); }
+void Component::writeLog(const std::string& line) const { engine_->log().write(line); }
 ObjRef Component::find(const std::string& name) const { return engine_->find(name); }
 
 ObjRef Component::instantiate(const TemplateRef& t, const Vec3& position, const Quat& rotation) const {
@@ -46,11 +47,11 @@ const std::string& ObjRef::tag() const {
   return o ? o->tag : kEmpty;
 }
 void ObjRef::setActive(bool active) const {
-  if (GameObject* o = get()) o->activeSelf = active;
+  if (GameObject* o = get()) engine_->world().setActive(*o, active);
 }
 bool ObjRef::activeSelf() const {
   const GameObject* o = get();
-  return o && o->activeSelf;
+  return o && o->activeSelf();
 }
 bool ObjRef::activeInScene() const { return engine_ && engine_->world().activeInScene(id_); }
 
@@ -60,10 +61,10 @@ void ObjRef::setPosition(const Vec3& p) const {
 }
 Vec3 ObjRef::localPosition() const {
   const GameObject* o = get();
-  return o ? o->transform.localPosition : Vec3(0.0f);
+  return o ? o->transform.localPosition() : Vec3(0.0f);
 }
 void ObjRef::setLocalPosition(const Vec3& p) const {
-  if (GameObject* o = get()) o->transform.localPosition = p;
+  if (GameObject* o = get()) engine_->world().setLocalPosition(*o, p);
 }
 Quat ObjRef::rotation() const { return get() ? engine_->world().rotation(id_) : Quat(1, 0, 0, 0); }
 void ObjRef::setRotation(const Quat& q) const {
@@ -71,17 +72,17 @@ void ObjRef::setRotation(const Quat& q) const {
 }
 Quat ObjRef::localRotation() const {
   const GameObject* o = get();
-  return o ? o->transform.localRotation : Quat(1, 0, 0, 0);
+  return o ? o->transform.localRotation() : Quat(1, 0, 0, 0);
 }
 void ObjRef::setLocalRotation(const Quat& q) const {
-  if (GameObject* o = get()) o->transform.localRotation = glm::normalize(q);
+  if (GameObject* o = get()) engine_->world().setLocalRotation(*o, glm::normalize(q));
 }
 Vec3 ObjRef::localScale() const {
   const GameObject* o = get();
-  return o ? o->transform.localScale : Vec3(1.0f);
+  return o ? o->transform.localScale() : Vec3(1.0f);
 }
 void ObjRef::setLocalScale(const Vec3& s) const {
-  if (GameObject* o = get()) o->transform.localScale = s;
+  if (GameObject* o = get()) engine_->world().setLocalScale(*o, s);
 }
 void ObjRef::translate(const Vec3& v, Space space) const {
   if (!get()) return;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/format.h"
 #include "platform/objref.h"
 
 namespace velora {
@@ -51,7 +52,14 @@ protected:
   Input& input() const;
   PrefStore& prefs() const;
   Random& random() const;
-  void log(const std::string& line) const;
+  // One line to the debug log, made of the parts (numbers in the game's
+  // format) only when the log keeps or echoes it.
+  template <class... Parts> void log(const Parts&... parts) const {
+    if (!logWanted()) return;
+    std::string line;
+    (appendPart(line, parts), ...);
+    writeLog(line);
+  }
   ObjRef find(const std::string& name) const;
   ObjRef instantiate(const TemplateRef& t, const Vec3& position, const Quat& rotation) const;
   // A template by resource path ("coinblast"); the scene's own template of that name comes first.
@@ -60,6 +68,11 @@ protected:
 
 private:
   friend class EngineForComponents;
+  bool logWanted() const;
+  void writeLog(const std::string& line) const;
+  static void appendPart(std::string& line, std::string_view text) { line += text; }
+  static void appendPart(std::string& line, float number) { line += formatNumber(number); }
+
   Engine* engine_ = nullptr;
   ObjectId object_;
   const ComponentType* type_ = nullptr;

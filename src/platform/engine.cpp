@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/animation.h"
+#include "platform/daily_runs.h"
 #include "platform/format.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -57,6 +58,11 @@ void EngineForComponents::loadScene(int index) {
     return;
   }
   loadScene(scenes_.build[static_cast<std::size_t>(index)]);
+}
+
+const std::string& EngineForComponents::pendingLoad() const {
+  static const std::string none;
+  return loadPending_ ? loadName_ : none;
 }
 
 int EngineForComponents::sceneIndex() const { return scenes_.buildIndex(sceneName_); }
@@ -228,8 +234,14 @@ void EngineForComponents::physicsStep1() {
 void EngineForComponents::syncColliders() {
   for (ObjectId id : colliders_) {
     const GameObject* o = world_.get(id);
-    const bool live = o->collider->enabled && !o->joining && world_.activeInScene(id);
-    triggers_->update(id.key(), {world_.position(id), world_.rotation(id), world_.lossyScale(id)}, live);
+    if (o->collider->enabled && !o->joining && world_.activeInScene(id)) {
+      if (world_.synced(*o)) continue; // in play, where the physics layer has it
+      triggers_->update(id.key(), {world_.position(id), world_.rotation(id), world_.lossyScale(id)}, true);
+      world_.setSynced(*o, true);
+    } else {
+      triggers_->takeOut(id.key()); // whatever its pose, it meets nothing
+      world_.setSynced(*o, false);
+    }
   }
 }
 
@@ -300,14 +312,14 @@ namespace {
 struct View {
   Vec3 position{0.0f};
   Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  float fov = 60.0f;
+  Camera camera;
 };
 View viewOf(const Engine& e) {
   View v;
   if (ObjectId cam = e.mainCamera()) {
     v.position = e.world().position(cam);
     v.rotation = e.world().rotation(cam);
-    v.fov = e.world().get(cam)->camera->fov;
+    v.camera = *e.world().get(cam)->camera;
   }
   return v;
 }
@@ -317,7 +329,7 @@ Vec3 EngineForComponents::screenToWorld(const Vec3& p) const {
   const View v = viewOf(self());
   const float w = static_cast<float>(std::max(1, input_.screenWidth()));
   const float h = static_cast<float>(std::max(1, input_.screenHeight()));
-  const float t = std::tan(glm::radians(v.fov) * 0.5f);
+  const float t = v.camera.halfViewTangent(w / h);
   const Vec3 local((2.0f * p.x / w - 1.0f) * t * (w / h) * p.z, (2.0f * p.y / h - 1.0f) * t * p.z, p.z);
   return v.position + v.rotation * local;
 }
@@ -334,10 +346,11 @@ ObjectId EngineForComponents::build(const ObjectDef& def, ObjectId parent, Built
   const ObjectId id = world_.create(def.name);
   GameObject& o = *world_.get(id);
   o.tag = def.tag;
-  o.activeSelf = def.active;
-  o.transform.localPosition = def.position;
-  o.transform.localRotation = eulerToQuat(def.euler);
-  o.transform.localScale = def.scale;
+  world_.setActive(o, def.active);
+  world_.setLocalPosition(o, def.position);
+  world_.setLocalRotation(o, eulerToQuat(def.euler));
+  world_.setLocalScale(o, def.scale);
+  o.front = def.front;
   o.collider = def.collider;
   o.renderer = def.renderer;
   o.text = def.text;
@@ -412,8 +425,8 @@ ObjRef EngineForComponents::instantiate(const Prefab& prefab, const Vec3& positi
   for (ObjectId made : built.objects) world_.get(made)->joining = true;
   joiningObjects_.insert(joiningObjects_.end(), built.objects.begin(), built.objects.end());
   GameObject& o = *world_.get(id);
-  o.transform.localPosition = position;
-  o.transform.localRotation = rotation;
+  world_.setLocalPosition(o, position);
+  world_.setLocalRotation(o, rotation);
   setFields(built);
   joining_.insert(joining_.end(), built.components.begin(), built.components.end());
   return ref(id);
@@ -483,7 +496,7 @@ void EngineForComponents::applySceneLoad() {
   std::vector<ObjectId> doomed;
   for (ObjectId id : world_.objects()) {
     const GameObject* o = world_.get(id);
-    if (o && !world_.get(o->transform.parent) && !o->keepAlive) doomed.push_back(id);
+    if (o && !world_.get(o->transform.parent()) && !o->keepAlive) doomed.push_back(id);
   }
   kill(doomed); // queued destroys of these are dropped as they come due; kept objects keep theirs
   sceneName_ = scene->name;
@@ -538,6 +551,16 @@ void EngineForComponents::stop(ObjectId id) {
 bool EngineForComponents::playing(ObjectId id) const {
   const GameObject* o = world_.get(id);
   return o && o->audio && o->audio->playing && services_.audio->sounding(id);
+}
+
+DailyRuns& EngineForComponents::daily() {
+  static DailyOff none;
+  return services_.daily ? *services_.daily : none;
+}
+
+BoardLink& EngineForComponents::board() {
+  static DailyOff none;
+  return services_.board ? *services_.board : none;
 }
 
 const GameSettings& EngineForComponents::gameSettings() const {

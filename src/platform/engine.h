@@ -86,6 +86,8 @@ public:
   void loadScene(int buildIndex);
   const std::string& sceneName() const { return sceneName_; }
   int sceneIndex() const;
+  // The scene the next frame will load, or "" when none is asked for.
+  const std::string& pendingLoad() const;
 
   // Time. deltaTime() is the frame time, or the step length inside a physics step.
   float deltaTime() const { return inPhysics_ ? physicsStep_ : frameDt_; }
@@ -128,6 +130,9 @@ public:
   Ping& ping() { return *services_.ping; }
   DebugLog& log() { return *services_.log; }
   Random& random() { return *services_.random; }
+  // The daily run and its board; without them, neither is there.
+  DailyRuns& daily();
+  BoardLink& board();
   // The game's settings: the program's, or the defaults when it gave none.
   const GameSettings& gameSettings() const;
 

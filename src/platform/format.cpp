@@ -1,6 +1,7 @@
 #include "platform/format.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -17,6 +18,17 @@ std::string formatNumber(float value) {
   // %G already drops trailing zeros and uses at least two exponent digits.
   std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(value));
   return buf;
+}
+
+const std::string& NumberText::operator()(float value, std::string_view before, std::string_view after) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  if (made_ && bits == bits_) return text_;
+  made_ = true;
+  bits_ = bits;
+  text_.assign(before);
+  text_ += formatNumber(value);
+  text_ += after;
+  return text_;
 }
 
 bool parseWhole(std::string_view s, long long lo, long long hi, long long& out) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,19 @@ namespace velora {
 // a sign and at least two exponent digits (1E+07, 1E-05). NaN is "NaN", the
 // infinities "Infinity" and "-Infinity", -0 is "0".
 std::string formatNumber(float value);
+
+// The text of a number shown frame after frame (a label's): formatted again
+// only when the number changes, bit for bit. `before` and `after` are the
+// same at every call.
+class NumberText {
+public:
+  const std::string& operator()(float value, std::string_view before = {}, std::string_view after = {});
+
+private:
+  std::uint32_t bits_ = 0;
+  bool made_ = false;
+  std::string text_;
+};
 
 // A piece of a file quoted in a report: in double quotes, cut after `shown`
 // bytes (at a character's start) with "..." after it, and control characters

@@ -102,4 +102,47 @@ void HeadlessAds::newProcess() {
 
 void HeadlessPing::start(const std::string&) { inFlight_ = true; }
 
+int HeadlessDaily::fly(const std::string& date) {
+  std::string day = date; // it may be the last outcome's own
+  calls.push_back("fly " + day);
+  outcome = DailyFlightOutcome{};
+  outcome.number = ++tickets_;
+  outcome.ending = DailyFlightOutcome::Ending::Flying;
+  outcome.date = std::move(day);
+  return outcome.number;
+}
+
+int HeadlessDaily::submit(const std::string&) {
+  calls.push_back("submit");
+  waiting_.push_back(++tickets_);
+  return tickets_;
+}
+
+int HeadlessDaily::get(const std::string& path) {
+  calls.push_back("get " + path);
+  waiting_.push_back(++tickets_);
+  return tickets_;
+}
+
+std::optional<BoardAnswer> HeadlessDaily::answer(int ticket) {
+  const auto it = answered_.find(ticket);
+  if (it == answered_.end()) return std::nullopt;
+  BoardAnswer a = std::move(it->second);
+  answered_.erase(it);
+  return a;
+}
+
+bool HeadlessDaily::answerNext(const BoardAnswer& a) {
+  if (waiting_.empty()) return false;
+  answered_[waiting_.front()] = a;
+  waiting_.pop_front();
+  return true;
+}
+
+void HeadlessDaily::newProcess() {
+  outcome = DailyFlightOutcome{};
+  waiting_.clear();
+  answered_.clear();
+}
+
 } // namespace velora

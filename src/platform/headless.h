@@ -1,11 +1,13 @@
 #pragma once
 // Headless platform services: they do nothing but record what they are asked,
 // and let a test say when an ad is ready or an echo has its reply.
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/ad_events.h"
+#include "platform/daily_runs.h"
 #include "platform/log.h"
 #include "platform/services.h"
 
@@ -79,12 +81,45 @@ private:
   bool inFlight_ = false;
 };
 
+// The daily run and the board, headless: flights and answers are what a test
+// says they are, and nothing leaves the process. The day is fixed, so that a
+// run repeats whatever the date.
+class HeadlessDaily final : public DailyRuns, public BoardLink {
+public:
+  std::string today() const override { return date; }
+  int fly(const std::string& date) override;
+  const DailyFlightOutcome& last() const override { return outcome; }
+  bool isSet() const override { return boardSet; }
+  std::string playerName() const override { return name; }
+  int submit(const std::string& recording) override;
+  int get(const std::string& path) override;
+  std::optional<BoardAnswer> answer(int ticket) override;
+
+  // The oldest request under way gets this answer; false when none is.
+  bool answerNext(const BoardAnswer& a);
+  // A restart: no flight and no request under way (the call list stays).
+  void newProcess();
+
+  std::string date = "2025-01-01";
+  bool boardSet = false;
+  std::string name = "player";
+  DailyFlightOutcome outcome;
+  // "fly DATE", "submit", "get PATH".
+  std::vector<std::string> calls;
+
+private:
+  int tickets_ = 0;
+  std::deque<int> waiting_;
+  std::map<int, BoardAnswer> answered_;
+};
+
 // The headless services together, as the runner, the tests and the
 // benchmarks use them.
 struct HeadlessServices {
   HeadlessAudio audio;
   HeadlessAds ads;
   HeadlessPing ping;
+  HeadlessDaily daily;
   DebugLog log;
   // Where the engine's diagnostics go; by default into `reported`.
   Diagnostics diagnostics;
@@ -92,13 +127,15 @@ struct HeadlessServices {
   Services wire(PrefStore& prefs, Random& random) {
     Diagnostics report = diagnostics;
     if (!report) report = [this](const std::string& line) { reported.push_back(line); };
-    return Services{&prefs, &audio, &ads, &ads, &ping, &log, &random, nullptr, std::move(report)};
+    return Services{&prefs, &audio, &ads, &ads, &ping, &log, &random, nullptr, std::move(report),
+                    &daily, &daily};
   }
   // A restart: no ad ready, no echo, nothing sounding; the recorded lines stay.
   void newProcess() {
     ads.newProcess();
     audio.newProcess();
     ping.newProcess();
+    daily.newProcess();
   }
 };
 

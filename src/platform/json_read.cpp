@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+
+#include "platform/text_file.h"
 
 namespace velora {
 
@@ -93,12 +93,10 @@ Json parseJson(const std::string& text) {
 }
 
 Json readJsonFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw JsonError(file, "cannot be read");
-  std::stringstream buf;
-  buf << in.rdbuf();
+  std::string text, why;
+  if (!readTextFile(file, text, why)) throw JsonError(file, "cannot be read (" + why + ")");
   try {
-    return parseJson(buf.str());
+    return parseJson(text);
   } catch (const JsonError& e) {
     throw JsonError(file + ": " + e.where, e.problem);
   }

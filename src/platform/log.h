@@ -14,6 +14,9 @@ public:
   // long-running game that only echoes them does not keep them).
   void keepLines(bool keep) { keep_ = keep; }
   void write(const std::string& line);
+  // Whether a written line goes anywhere: a line nobody keeps or reads need
+  // not be made.
+  bool wanted() const { return keep_ || sink_; }
   const std::vector<std::string>& lines() const { return lines_; }
   void clear() { lines_.clear(); }
 

@@ -1,6 +1,9 @@
 #include "platform/math.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace velora {
 
@@ -23,7 +26,29 @@ float wrap360(float degrees) {
 } // namespace
 
 Quat eulerToQuat(const Vec3& d) {
-  return axisAngle(d.y, {0, 1, 0}) * axisAngle(d.x, {1, 0, 0}) * axisAngle(d.z, {0, 0, 1});
+  // The same turns come back frame after frame (a spin's rate times a steady
+  // frame time): recent results are kept by the exact bits of the angles, on
+  // each thread, and six sines and cosines are spared.
+  struct Kept {
+    std::array<std::uint32_t, 3> angles;
+    Quat turn;
+  };
+  constexpr std::size_t kKept = 64;
+  thread_local std::array<Kept, kKept> kept{};
+  thread_local std::array<bool, kKept> used{};
+  const std::array<std::uint32_t, 3> angles{std::bit_cast<std::uint32_t>(d.x),
+                                            std::bit_cast<std::uint32_t>(d.y),
+                                            std::bit_cast<std::uint32_t>(d.z)};
+  // Angles such as 0.75 or 270 have no low bits: the place comes from the top
+  // bits of a multiplied mix of all three.
+  const std::uint64_t mix =
+      ((std::uint64_t{angles[0]} << 32 | angles[1]) ^ angles[2] * 0x9E3779B1u) * 0x9E3779B97F4A7C15u;
+  const std::size_t at = static_cast<std::size_t>(mix >> 58); // kKept = 64 places
+  if (used[at] && kept[at].angles == angles) return kept[at].turn;
+  const Quat turn = axisAngle(d.y, {0, 1, 0}) * axisAngle(d.x, {1, 0, 0}) * axisAngle(d.z, {0, 0, 1});
+  kept[at] = {angles, turn};
+  used[at] = true;
+  return turn;
 }
 
 Vec3 quatToEuler(const Quat& q) {

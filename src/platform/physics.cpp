@@ -334,6 +334,13 @@ void TriggerWorld::update(Key key, const Pose& pose, bool live) {
   }
 }
 
+void TriggerWorld::takeOut(Key key) {
+  Impl::Slot* s = impl_->find(key);
+  if (!s) return;
+  s->entering = false;
+  if (s->inWorld) impl_->leaveWorld(*s);
+}
+
 std::vector<std::pair<Key, Key>> TriggerWorld::detect() {
   Impl& im = *impl_;
 

@@ -57,6 +57,9 @@ public:
   // the scene and its collider enabled). A collider that does not take part
   // overlaps nothing and is never hit by a ray.
   void update(Key key, const Pose& pose, bool live);
+  // The same as an update that is not live: the collider keeps its old pose
+  // until an update gives it a new one, which one that takes part again does.
+  void takeOut(Key key);
   // Runs the broadphase and narrowphase. Returns the pairs that overlap now
   // and did not at the previous call (each pair once, in no defined order).
   std::vector<std::pair<Key, Key>> detect();

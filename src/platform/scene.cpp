@@ -92,12 +92,13 @@ ObjectDef SceneLibrary::parseObject(const JsonReader& j, int depth) const {
     j.fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
   j.onlyKeys({"name", "tag", "active", "position", "euler", "scale", "collider", "renderer", "text",
               "screen_text", "text_by_input", "animator", "audio", "rigidbody", "camera", "components",
-              "children"});
+              "children", "front"});
   ObjectDef o;
   o.where = j.where();
   o.name = j["name"].name();
   if (j.has("tag")) o.tag = j["tag"].name();
   j.optional("active", o.active);
+  j.optional("front", o.front);
   j.optional("position", o.position);
   j.optional("euler", o.euler);
   j.optional("scale", o.scale);

@@ -35,6 +35,7 @@ struct ObjectDef {
   std::string name;
   std::string tag = "Untagged";
   bool active = true;
+  bool front = false; // drawn in front of the rest, with its children
   Vec3 position{0.0f}, euler{0.0f}, scale{1.0f};
   std::optional<Collider> collider;
   std::optional<Renderer> renderer;

@@ -90,6 +90,8 @@ public:
 
 class PrefStore;
 class DebugLog;
+class DailyRuns;
+class BoardLink;
 class Random;
 struct GameSettings;
 
@@ -106,6 +108,9 @@ struct Services {
   const GameSettings* settings = nullptr;
   // Where the engine's diagnostics go.
   Diagnostics diagnostics;
+  // The daily run and its board (platform/daily_runs.h); null for none.
+  DailyRuns* daily = nullptr;
+  BoardLink* board = nullptr;
 };
 
 } // namespace velora

@@ -1,7 +1,7 @@
 #pragma once
 // Services that stay off: what a program wires in when the settings leave the
-// ads or the echo off. Nothing is sent anywhere, no ad is ever ready, no event
-// ever comes, and no echo is ever done.
+// ads or the echo off (and a daily flight, which has neither). Nothing is sent anywhere, no ad is ever ready,
+// no event ever comes, and no echo is ever done.
 #include "platform/services.h"
 
 namespace velora {
@@ -25,6 +25,12 @@ public:
 
 private:
   int tokens_ = 0;
+};
+
+class VideoOff final : public VideoAds {
+public:
+  bool ready() const override { return false; }
+  void show() override {}
 };
 
 class EchoOff final : public Ping {

@@ -86,13 +86,21 @@ bool isIpv4(std::string_view address) {
   return parts == 4;
 }
 
-std::filesystem::path configDir() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+namespace {
+// $VARIABLE/velora, or ~/FALLBACK/velora when the variable is unset or not
+// absolute (the XDG rules); empty without either.
+std::filesystem::path xdgDir(const char* variable, const char* fallback) {
+  const char* xdg = std::getenv(variable);
   if (xdg && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg) / "velora";
   if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".config" / "velora";
+    return std::filesystem::path(home) / fallback / "velora";
   return {};
 }
+} // namespace
+
+std::filesystem::path configDir() { return xdgDir("XDG_CONFIG_HOME", ".config"); }
+
+std::filesystem::path stateDir() { return xdgDir("XDG_STATE_HOME", ".local/state"); }
 
 std::filesystem::path settingsFile() {
   const std::filesystem::path dir = configDir();

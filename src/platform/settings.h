@@ -44,6 +44,9 @@ bool isIpv4(std::string_view address);
 // The player's config directory: $XDG_CONFIG_HOME/velora, or ~/.config/velora
 // when XDG_CONFIG_HOME is unset or not absolute; empty without either.
 std::filesystem::path configDir();
+// Where the game keeps what it writes for itself (the debug log):
+// $XDG_STATE_HOME/velora, or ~/.local/state/velora; empty without either.
+std::filesystem::path stateDir();
 // configDir()/settings.conf, or empty.
 std::filesystem::path settingsFile();
 

@@ -28,15 +28,6 @@ ObjectId World::create(const std::string& name) {
   return id;
 }
 
-GameObject* World::get(ObjectId id) {
-  if (!id || id.index >= slots_.size()) return nullptr;
-  Slot& s = slots_[id.index];
-  if (s.generation != id.generation || !s.object || s.object->destroyed) return nullptr;
-  return s.object.get();
-}
-
-const GameObject* World::get(ObjectId id) const { return const_cast<World*>(this)->get(id); }
-
 ObjectId World::find(const std::string& name) const {
   auto it = byName_.find(name);
   if (it == byName_.end()) return {};
@@ -55,77 +46,185 @@ std::size_t World::count(const std::string& name) const {
 void World::setParent(ObjectId child, ObjectId parent) {
   GameObject* c = get(child);
   if (!c) return;
-  if (GameObject* old = get(c->transform.parent)) {
-    auto& ch = old->transform.children;
+  placementChanged(*c);
+  activityChanged(*c);
+  if (GameObject* old = get(c->transform.parent_)) {
+    auto& ch = old->transform.children_;
     ch.erase(std::remove(ch.begin(), ch.end(), child), ch.end());
   }
-  c->transform.parent = {};
+  c->transform.parent_ = {};
   if (GameObject* p = get(parent)) {
-    c->transform.parent = parent;
-    p->transform.children.push_back(child);
+    c->transform.parent_ = parent;
+    p->transform.children_.push_back(child);
   }
+}
+
+namespace {
+
+// Lets go of what is kept for o and the objects under it. Only subtrees that
+// keep something are walked, so moving an object again and again before
+// anything asks where it is costs nothing more.
+template <class Below, class Forget>
+void forgetBelow(const World& world, const GameObject& root, std::vector<const GameObject*>& stack,
+                 Below below, Forget forget) {
+  if (!below(root)) return;
+  stack.clear();
+  stack.push_back(&root);
+  while (!stack.empty()) {
+    const GameObject* o = stack.back();
+    stack.pop_back();
+    below(*o) = false;
+    forget(*o);
+    for (ObjectId c : o->transform.children())
+      if (const GameObject* child = world.get(c); child && below(*child)) stack.push_back(child);
+  }
+}
+
+} // namespace
+
+void World::placementChanged(const GameObject& o) {
+  forgetBelow(
+      *this, o, walk_, [](const GameObject& g) -> bool& { return g.transform.below_; },
+      [](const GameObject& g) { g.transform.kept_ = 0; });
+}
+
+void World::activityChanged(const GameObject& o) {
+  forgetBelow(
+      *this, o, walk_, [](const GameObject& g) -> bool& { return g.activeBelow_; },
+      [](const GameObject& g) { g.activeKept_ = false; });
+}
+
+void World::keptUnder(const GameObject& o) const {
+  for (const GameObject* a = &o; a && !a->transform.below_; a = get(a->transform.parent_))
+    a->transform.below_ = true;
+}
+
+void World::activeKeptUnder(const GameObject& o) const {
+  for (const GameObject* a = &o; a && !a->activeBelow_; a = get(a->transform.parent_)) a->activeBelow_ = true;
+}
+
+void World::setSynced(const GameObject& o, bool synced) const {
+  if (!synced) {
+    o.transform.kept_ &= static_cast<std::uint8_t>(~kSynced);
+    return;
+  }
+  o.transform.kept_ |= kSynced;
+  keptUnder(o);
+}
+
+void World::setLocalPosition(GameObject& o, const Vec3& p) {
+  placementChanged(o);
+  o.transform.localPosition_ = p;
+}
+
+void World::setLocalRotation(GameObject& o, const Quat& q) {
+  placementChanged(o);
+  o.transform.localRotation_ = q;
+}
+
+void World::setLocalScale(GameObject& o, const Vec3& s) {
+  placementChanged(o);
+  o.transform.localScale_ = s;
+}
+
+void World::setActive(GameObject& o, bool active) {
+  if (o.activeSelf_ == active) return;
+  activityChanged(o);
+  o.activeSelf_ = active;
 }
 
 bool World::activeInScene(ObjectId id) const {
-  for (const GameObject* o = get(id); o; o = get(o->transform.parent))
-    if (!o->activeSelf) return false;
-  return get(id) != nullptr;
+  const GameObject* self = get(id);
+  if (!self) return false;
+  if (self->activeKept_) return self->activeInScene_;
+  bool active = true;
+  for (const GameObject* o = self; o && active; o = get(o->transform.parent_)) active = o->activeSelf_;
+  self->activeInScene_ = active;
+  self->activeKept_ = true;
+  activeKeptUnder(*self);
+  return active;
 }
 
 glm::mat4 World::localToWorld(ObjectId id) const {
+  const GameObject* self = get(id);
+  if (!self) return glm::mat4(1.0f);
+  const Transform& kept = self->transform;
+  if (kept.kept_ & kToWorld) return kept.toWorld_;
   glm::mat4 m(1.0f);
-  for (const GameObject* o = get(id); o; o = get(o->transform.parent)) {
+  for (const GameObject* o = self; o; o = get(o->transform.parent_)) {
     const Transform& t = o->transform;
-    glm::mat4 local = glm::mat4_cast(t.localRotation);
-    local[0] *= t.localScale.x;
-    local[1] *= t.localScale.y;
-    local[2] *= t.localScale.z;
-    local[3] = glm::vec4(t.localPosition, 1.0f);
+    glm::mat4 local = glm::mat4_cast(t.localRotation_);
+    local[0] *= t.localScale_.x;
+    local[1] *= t.localScale_.y;
+    local[2] *= t.localScale_.z;
+    local[3] = glm::vec4(t.localPosition_, 1.0f);
     m = local * m;
   }
+  kept.toWorld_ = m;
+  kept.kept_ |= kToWorld;
+  keptUnder(*self);
   return m;
 }
 
 Vec3 World::position(ObjectId id) const {
   const GameObject* o = get(id);
   if (!o) return Vec3(0.0f);
-  if (!get(o->transform.parent)) return o->transform.localPosition;
-  return Vec3(localToWorld(o->transform.parent) * glm::vec4(o->transform.localPosition, 1.0f));
+  const Transform& t = o->transform;
+  if (!get(t.parent_)) return t.localPosition_;
+  if (t.kept_ & kPosition) return t.position_;
+  t.position_ = Vec3(localToWorld(t.parent_) * glm::vec4(t.localPosition_, 1.0f));
+  t.kept_ |= kPosition;
+  keptUnder(*o);
+  return t.position_;
 }
 
 Quat World::rotation(ObjectId id) const {
+  const GameObject* self = get(id);
+  if (!self) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+  const Transform& t = self->transform;
+  if (t.kept_ & kRotation) return t.rotation_;
   Quat q(1.0f, 0.0f, 0.0f, 0.0f);
-  for (const GameObject* o = get(id); o; o = get(o->transform.parent)) q = o->transform.localRotation * q;
+  for (const GameObject* o = self; o; o = get(o->transform.parent_)) q = o->transform.localRotation_ * q;
+  t.rotation_ = q;
+  t.kept_ |= kRotation;
+  keptUnder(*self);
   return q;
 }
 
 Vec3 World::lossyScale(ObjectId id) const {
+  const GameObject* self = get(id);
+  if (!self) return Vec3(1.0f);
+  const Transform& t = self->transform;
+  if (t.kept_ & kScale) return t.scale_;
   Vec3 s(1.0f);
-  for (const GameObject* o = get(id); o; o = get(o->transform.parent)) s *= o->transform.localScale;
+  for (const GameObject* o = self; o; o = get(o->transform.parent_)) s *= o->transform.localScale_;
+  t.scale_ = s;
+  t.kept_ |= kScale;
+  keptUnder(*self);
   return s;
 }
 
 void World::setPosition(ObjectId id, const Vec3& p) {
   GameObject* o = get(id);
   if (!o) return;
-  if (!get(o->transform.parent)) {
-    o->transform.localPosition = p;
+  if (!get(o->transform.parent_)) {
+    setLocalPosition(*o, p);
     return;
   }
-  o->transform.localPosition = Vec3(glm::inverse(localToWorld(o->transform.parent)) * glm::vec4(p, 1.0f));
+  setLocalPosition(*o, Vec3(glm::inverse(localToWorld(o->transform.parent_)) * glm::vec4(p, 1.0f)));
 }
 
 void World::setRotation(ObjectId id, const Quat& q) {
   GameObject* o = get(id);
   if (!o) return;
-  o->transform.localRotation = glm::normalize(glm::inverse(rotation(o->transform.parent)) * q);
+  setLocalRotation(*o, glm::normalize(glm::inverse(rotation(o->transform.parent_)) * q));
 }
 
 std::vector<std::pair<ObjectId, GameObject*>> World::markDestroyed(ObjectId id) {
   std::vector<std::pair<ObjectId, GameObject*>> marked;
   if (GameObject* root = get(id)) marked.emplace_back(id, root);
   for (std::size_t i = 0; i < marked.size(); ++i)
-    for (ObjectId c : marked[i].second->transform.children)
+    for (ObjectId c : marked[i].second->transform.children_)
       if (GameObject* child = get(c)) marked.emplace_back(c, child);
   for (auto& [m, o] : marked) o->destroyed = true;
   if (!marked.empty()) pendingCollect_ = true;
@@ -149,11 +248,11 @@ void World::collect() {
     }
     dead.push_back(id);
     names.push_back(&o.name);
-    if (get(o.transform.parent)) parents.push_back(o.transform.parent);
+    if (get(o.transform.parent_)) parents.push_back(o.transform.parent_);
   }
   std::sort(parents.begin(), parents.end(), [](ObjectId a, ObjectId b) { return a.index < b.index; });
   parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
-  for (ObjectId p : parents) std::erase_if(get(p)->transform.children, gone);
+  for (ObjectId p : parents) std::erase_if(get(p)->transform.children_, gone);
   std::sort(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
   names.erase(std::unique(names.begin(), names.end(),
                           [](const std::string* a, const std::string* b) { return *a == *b; }),

@@ -17,8 +17,13 @@ public:
   World& operator=(const World&) = delete;
 
   ObjectId create(const std::string& name);
-  GameObject* get(ObjectId id);
-  const GameObject* get(ObjectId id) const;
+  GameObject* get(ObjectId id) {
+    if (!id || id.index >= slots_.size()) return nullptr;
+    Slot& s = slots_[id.index];
+    if (s.generation != id.generation || !s.object || s.object->destroyed) return nullptr;
+    return s.object.get();
+  }
+  const GameObject* get(ObjectId id) const { return const_cast<World*>(this)->get(id); }
   bool alive(ObjectId id) const { return get(id) != nullptr; }
 
   // First live object of that name, in scene order then creation order.
@@ -29,6 +34,19 @@ public:
 
   void setParent(ObjectId child, ObjectId parent);
   bool activeInScene(ObjectId id) const;
+
+  // An object's own placement and activity change only through these, which
+  // let go of what is kept for it and the objects under it.
+  void setLocalPosition(GameObject& o, const Vec3& p);
+  void setLocalRotation(GameObject& o, const Quat& q);
+  void setLocalScale(GameObject& o, const Vec3& s);
+  void setActive(GameObject& o, bool active);
+
+  // A mark on an object's world placement that a move of it or of an object
+  // above it takes away: the engine marks a collider whose placement the
+  // physics layer has, and hands over only the placements of those that moved.
+  bool synced(const GameObject& o) const { return o.transform.kept_ & kSynced; }
+  void setSynced(const GameObject& o, bool synced) const;
 
   Vec3 position(ObjectId id) const;
   Quat rotation(ObjectId id) const;
@@ -45,6 +63,14 @@ public:
   void collect();
 
 private:
+  // What a Transform keeps of its world placement.
+  enum Kept : std::uint8_t { kToWorld = 1, kPosition = 2, kRotation = 4, kScale = 8, kSynced = 16 };
+  void placementChanged(const GameObject& o);
+  void activityChanged(const GameObject& o);
+  // Marks o and the objects above it as having something kept below them.
+  void keptUnder(const GameObject& o) const;
+  void activeKeptUnder(const GameObject& o) const;
+
   struct Slot {
     std::unique_ptr<GameObject> object;
     std::uint32_t generation = 1;
@@ -55,6 +81,7 @@ private:
   std::unordered_map<std::string, std::vector<ObjectId>> byName_;
   std::uint64_t nextOrder_ = 1;
   bool pendingCollect_ = false;
+  std::vector<const GameObject*> walk_; // forgetting a subtree, kept to spare the allocation
 };
 
 } // namespace velora

@@ -7,7 +7,9 @@
 #include <GLES3/gl3.h>
 inline constexpr const char* kShaderPrelude =
     "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+inline void setDepthRange(float nearest, float farthest) { glDepthRangef(nearest, farthest); }
 #else
 #include <epoxy/gl.h>
 inline constexpr const char* kShaderPrelude = "#version 330 core\n";
+inline void setDepthRange(float nearest, float farthest) { glDepthRange(nearest, farthest); }
 #endif

@@ -29,10 +29,30 @@ constexpr float kScreenLabelHeight = 0.06f;
 // but their rotation (the rolling view that carries the HUD) does not turn it.
 Vec3 screenPosition(const World& world, ObjectId id) {
   Vec3 p(0.0f);
-  for (const GameObject* o = world.get(id); o; o = world.get(o->transform.parent))
-    p = o->transform.localPosition + o->transform.localScale * p;
+  for (const GameObject* o = world.get(id); o; o = world.get(o->transform.parent()))
+    p = o->transform.localPosition() + o->transform.localScale() * p;
   return p;
 }
+
+// The pixel row of a screen label at `y` (0 bottom, 1 top) on a screen `h`
+// high whose labels are laid out in a band `band` high: one in the upper half
+// keeps its distance from the top in the band's units, one in the lower half
+// from the bottom, so that a tall screen spreads no HUD over its height.
+float labelY(float y, float h, float band) {
+  if (y > 0.5f) return h - (1.0f - y) * band;
+  if (y < 0.5f) return y * band;
+  return 0.5f * h;
+}
+
+// Whether an object is in the front layer: it or a parent says so.
+bool inFront(const World& world, ObjectId id) {
+  for (const GameObject* o = world.get(id); o; o = world.get(o->transform.parent()))
+    if (o->front) return true;
+  return false;
+}
+
+// The front layer's share of the depth range, nearest; the course takes the rest.
+constexpr float kFrontDepth = 0.01f;
 
 // Lighting, the rim and the fog amount are worked out per vertex: on a
 // software renderer the per-pixel work is most of a frame, and the faces are
@@ -204,11 +224,11 @@ GLuint program(const std::string& vs, const std::string& fs, std::string& error)
 CameraMatrices cameraMatrices(const Engine& engine, glm::ivec2 size, float eyeOffset) {
   CameraMatrices m;
   Quat rot(1, 0, 0, 0);
-  float fov = 60.0f;
+  Camera camera;
   if (ObjectId cam = engine.mainCamera()) {
     m.position = engine.world().position(cam);
     rot = engine.world().rotation(cam);
-    fov = engine.world().get(cam)->camera->fov;
+    camera = *engine.world().get(cam)->camera;
   }
   m.position += rot * Vec3(eyeOffset, 0, 0);
   glm::mat4 world = glm::mat4_cast(rot);
@@ -216,7 +236,7 @@ CameraMatrices cameraMatrices(const Engine& engine, glm::ivec2 size, float eyeOf
   m.view = glm::inverse(world);
   const float aspect = static_cast<float>(std::max(1, size.x)) / static_cast<float>(std::max(1, size.y));
   // Left-handed: view space +z is forward, +x right, +y up.
-  m.projection = glm::perspectiveLH_NO(glm::radians(fov), aspect, kNear, kFar);
+  m.projection = glm::perspectiveLH_NO(2.0f * std::atan(camera.halfViewTangent(aspect)), aspect, kNear, kFar);
   return m;
 }
 
@@ -266,7 +286,17 @@ struct Renderer::Impl {
     bool around; // the camera may be inside it
     Instance instance;
   };
-  std::vector<Clear> opaque, transparent;
+  // What one layer draws: the course, then the front layer over it.
+  struct Layer {
+    std::vector<Clear> opaque, transparent;
+    std::vector<TextVertex> text; // 3D labels
+    void clear() {
+      opaque.clear();
+      transparent.clear();
+      text.clear();
+    }
+  };
+  Layer layers[2];
   struct Batch {
     std::size_t begin, end; // of opaque
     float depth;            // its nearest
@@ -275,7 +305,7 @@ struct Renderer::Impl {
   };
   std::vector<Batch> batches;
   std::vector<Instance> batch;
-  std::vector<TextVertex> worldText, screenText, overlay;
+  std::vector<TextVertex> screenText, overlay;
   std::vector<GlyphQuad> glyphs;
 };
 
@@ -480,6 +510,8 @@ void Renderer::drawText(const std::vector<TextVertex>& vertices, const glm::mat4
   stats_.glyphs += static_cast<int>(vertices.size() / 6);
 }
 
+float layoutHeight(glm::vec2 size) { return std::min(size.y, size.x); }
+
 bool sideBySide(const Engine& engine, bool always) { return always || engine.renderSettings().sideBySide; }
 
 void Renderer::drawScene(Engine& engine, glm::ivec2 size, bool stereo) {
@@ -516,9 +548,7 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
                           -static_cast<float>(vp.y) / static_cast<float>(vp.w));
 
   // Gather what to draw.
-  d.opaque.clear();
-  d.transparent.clear();
-  d.worldText.clear();
+  for (Impl::Layer& l : d.layers) l.clear();
   d.screenText.clear();
   for (ObjectId id : engine.rendered()) {
     const GameObject* o = world.get(id);
@@ -537,10 +567,11 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
     const float radius = d.meshes[static_cast<std::size_t>(mesh)].radius * scale;
     const bool mirrored = glm::determinant(linear) < 0.0f;
     const bool around = glm::distance(glm::vec3(in.model[3]), cam.position) < radius + 2.0f * kNear;
+    Impl::Layer& layer = d.layers[inFront(world, id)];
     if (r.color.w >= 0.999f)
-      d.opaque.push_back({mesh, depth, depth + radius, mirrored, around, in});
+      layer.opaque.push_back({mesh, depth, depth + radius, mirrored, around, in});
     else if (r.color.w > 0.0f)
-      d.transparent.push_back({mesh, depth, depth + radius, mirrored, around, in});
+      layer.transparent.push_back({mesh, depth, depth + radius, mirrored, around, in});
   }
   for (ObjectId id : engine.labelled()) {
     const GameObject* o = world.get(id);
@@ -552,14 +583,15 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
     const std::string& text = o->text->shown(input_);
     if (o->text->screen) {
       const Vec3 p = screenPosition(world, id);
-      const float h = kScreenLabelHeight * static_cast<float>(vp.w) * world.lossyScale(id).y;
+      const float band = layoutHeight({vp.z, vp.w});
+      const float h = kScreenLabelHeight * band * world.lossyScale(id).y;
       glm::mat4 place(1.0f);
       place[0][0] = h;
       place[1][1] = h;
-      place[3] = glm::vec4(p.x * static_cast<float>(vp.z), p.y * static_cast<float>(vp.w), 0, 1);
+      place[3] = glm::vec4(p.x * static_cast<float>(vp.z), labelY(p.y, static_cast<float>(vp.w), band), 0, 1);
       addText(d.screenText, text, place, color, glm::clamp(glm::vec2(p.x, p.y), 0.0f, 1.0f), 1.0f);
     } else {
-      addText(d.worldText, text, world.localToWorld(id), color, glm::vec2(0.5f), 1.0f);
+      addText(d.layers[inFront(world, id)].text, text, world.localToWorld(id), color, glm::vec2(0.5f), 1.0f);
     }
   }
 
@@ -573,6 +605,22 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
     glUniform2fv(m->skyLine, 1, glm::value_ptr(skyLine));
   }
 
+  // The course, behind the sky's far plane at most; then the front layer in
+  // the nearest slice of the depth range, so that nothing of the course (a
+  // wall, the exhaust) comes between the camera and a panel or the HUD.
+  setDepthRange(kFrontDepth, 1.0f);
+  drawLayer(0, viewProj, look.fogStart, true);
+  setDepthRange(0.0f, kFrontDepth);
+  drawLayer(1, viewProj, look.fogStart, false);
+  setDepthRange(0.0f, 1.0f);
+  drawText(d.screenText, glm::ortho(0.0f, static_cast<float>(vp.z), 0.0f, static_cast<float>(vp.w)), false);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+void Renderer::drawLayer(int index, const glm::mat4& viewProj, float fogStart, bool sky) {
+  Impl& d = *impl_;
+  Impl::Layer& layer = d.layers[index];
   // Opaque: one instanced draw per mesh. The back faces of closed meshes are
   // culled, unless the camera may be inside one or the instances mirror
   // differently; flat quads and planes show both faces.
@@ -583,71 +631,73 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  std::sort(d.opaque.begin(), d.opaque.end(), [](const Impl::Clear& a, const Impl::Clear& b) {
+  std::vector<Impl::Clear>& opaque = layer.opaque;
+  std::sort(opaque.begin(), opaque.end(), [](const Impl::Clear& a, const Impl::Clear& b) {
     return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
   });
   d.batches.clear();
-  for (std::size_t i = 0, j = 0; i < d.opaque.size(); i = j) {
-    float reach = d.opaque[i].reach;
-    bool cull = d.meshes[static_cast<std::size_t>(d.opaque[i].mesh)].closed;
-    for (; j < d.opaque.size() && d.opaque[j].mesh == d.opaque[i].mesh; ++j) {
-      reach = std::max(reach, d.opaque[j].reach);
-      cull = cull && !d.opaque[j].around && d.opaque[j].mirrored == d.opaque[i].mirrored;
+  for (std::size_t i = 0, j = 0; i < opaque.size(); i = j) {
+    float reach = opaque[i].reach;
+    bool cull = d.meshes[static_cast<std::size_t>(opaque[i].mesh)].closed;
+    for (; j < opaque.size() && opaque[j].mesh == opaque[i].mesh; ++j) {
+      reach = std::max(reach, opaque[j].reach);
+      cull = cull && !opaque[j].around && opaque[j].mirrored == opaque[i].mirrored;
     }
     // The view is left-handed: a face that points at the eye is clockwise on
     // the screen, unless its instance mirrors it.
-    const GLenum front = !cull ? 0 : d.opaque[i].mirrored ? GL_CCW : GL_CW;
-    d.batches.push_back({i, j, d.opaque[i].depth, reach, front});
+    const GLenum front = !cull ? 0 : opaque[i].mirrored ? GL_CCW : GL_CW;
+    d.batches.push_back({i, j, opaque[i].depth, reach, front});
   }
   std::sort(d.batches.begin(), d.batches.end(),
             [](const Impl::Batch& a, const Impl::Batch& b) { return a.depth < b.depth; });
   for (const Impl::Batch& b : d.batches) {
     d.batch.clear();
-    for (std::size_t i = b.begin; i < b.end; ++i) d.batch.push_back(d.opaque[i].instance);
+    for (std::size_t i = b.begin; i < b.end; ++i) d.batch.push_back(opaque[i].instance);
     if (b.front) {
       glEnable(GL_CULL_FACE);
       glFrontFace(b.front);
     } else {
       glDisable(GL_CULL_FACE);
     }
-    drawInstances(d.meshes[static_cast<std::size_t>(d.opaque[b.begin].mesh)], d.batch.data(),
-                  static_cast<int>(d.batch.size()), b.reach > look.fogStart);
+    drawInstances(d.meshes[static_cast<std::size_t>(opaque[b.begin].mesh)], d.batch.data(),
+                  static_cast<int>(d.batch.size()), b.reach > fogStart);
   }
 
-  // Sky: behind everything, only where nothing opaque was drawn (it lies on
-  // the far plane, and the depth buffer was cleared to it).
-  glDisable(GL_CULL_FACE);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
-  glUseProgram(d.skyProgram);
-  glBindVertexArray(d.skyVao);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-  ++stats_.drawCalls;
-  glDepthFunc(GL_LESS);
+  if (sky) {
+    // Sky: behind everything, only where nothing opaque was drawn (it lies on
+    // the far plane, and the depth buffer was cleared to it).
+    glDisable(GL_CULL_FACE);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glUseProgram(d.skyProgram);
+    glBindVertexArray(d.skyVao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++stats_.drawCalls;
+    glDepthFunc(GL_LESS);
+  }
 
   // Transparent: back to front, consecutive runs of one mesh in one draw.
+  glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  std::stable_sort(d.transparent.begin(), d.transparent.end(),
+  std::vector<Impl::Clear>& transparent = layer.transparent;
+  std::stable_sort(transparent.begin(), transparent.end(),
                    [](const Impl::Clear& a, const Impl::Clear& b) { return a.depth > b.depth; });
-  for (std::size_t i = 0; i < d.transparent.size();) {
+  for (std::size_t i = 0; i < transparent.size();) {
     std::size_t j = i;
-    float reach = d.transparent[i].reach;
+    float reach = transparent[i].reach;
     d.batch.clear();
-    for (; j < d.transparent.size() && d.transparent[j].mesh == d.transparent[i].mesh; ++j) {
-      d.batch.push_back(d.transparent[j].instance);
-      reach = std::max(reach, d.transparent[j].reach);
+    for (; j < transparent.size() && transparent[j].mesh == transparent[i].mesh; ++j) {
+      d.batch.push_back(transparent[j].instance);
+      reach = std::max(reach, transparent[j].reach);
     }
-    drawInstances(d.meshes[static_cast<std::size_t>(d.transparent[i].mesh)], d.batch.data(),
-                  static_cast<int>(d.batch.size()), reach > look.fogStart);
+    drawInstances(d.meshes[static_cast<std::size_t>(transparent[i].mesh)], d.batch.data(),
+                  static_cast<int>(d.batch.size()), reach > fogStart);
     i = j;
   }
 
-  drawText(d.worldText, viewProj, true);
-  drawText(d.screenText, glm::ortho(0.0f, static_cast<float>(vp.z), 0.0f, static_cast<float>(vp.w)), false);
-  glDepthMask(GL_TRUE);
-  glBindVertexArray(0);
+  drawText(layer.text, viewProj, true);
 }
 
 void Renderer::overlayRect(glm::vec2 a, glm::vec2 b, const glm::vec4& color) {

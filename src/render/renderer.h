@@ -3,9 +3,12 @@
 // mesh, colour and scrolling procedural texture, lit by one light, fogged into
 // the navy-to-violet sky over the distances of the engine's RenderSettings;
 // repeated meshes are drawn instanced, transparent objects blended after the
-// opaque ones, back to front. Then 3D and screen text labels, then a 2D overlay
-// (the ad simulator) in pixels. It knows no game rule: what it draws comes from
-// the engine's parts and settings only.
+// opaque ones, back to front, then the 3D labels. Objects marked `front` (and
+// their children: the HUD, the panels) are drawn the same way after that, in
+// front of everything else. Then the screen labels, sized by the screen's
+// height (or its width on a screen held upright), then a 2D overlay
+// (the ad simulator) in pixels. It knows no game rule: what it draws comes
+// from the engine's parts and settings only.
 //
 // Camera: the engine's main camera looks along its own +z with own +x to the
 // right and own +y up, the same mapping as Engine::screenRay, so what is drawn
@@ -37,6 +40,10 @@ inline constexpr float kEyeOffset = 0.032f;
 // The main camera's matrices for a viewport of `size` pixels; `eyeOffset`
 // shifts the eye along the camera's own x (stereo).
 CameraMatrices cameraMatrices(const Engine& engine, glm::ivec2 size, float eyeOffset = 0.0f);
+
+// The height that screen labels are sized and laid out by on a screen of
+// `size`: its own, or its width on a screen held upright.
+float layoutHeight(glm::vec2 size);
 
 // Whether a frame of this engine is drawn side by side for a headset: as its
 // scene's render settings say, or always when `always`.
@@ -90,6 +97,8 @@ private:
   struct Impl;
   int meshIndex(const std::string& name);
   void drawEye(Engine& engine, glm::ivec4 viewport, float eyeOffset);
+  // Layer 0 the course (with the sky), 1 the front layer.
+  void drawLayer(int layer, const glm::mat4& viewProj, float fogStart, bool sky);
   // `fogged`: some of it may lie beyond the start of the fog.
   void drawInstances(const Mesh& mesh, const Instance* first, int count, bool fogged);
   void addText(std::vector<TextVertex>& out, const std::string& text, const glm::mat4& place,

@@ -24,7 +24,7 @@ void continueplaying::update() {
   if (prefs().get(keys::coinsA) < state().continueplaying.needcoins)
     paycointext.setText("Not Enough Coins");
   else
-    paycointext.setText("Pay " + formatNumber(state().continueplaying.needcoins) + " coins");
+    paycointext.setText(price_(state().continueplaying.needcoins, "Pay ", " coins"));
 }
 
 void continueplaying::onPress() { self().setColor(kWhitePressed); }

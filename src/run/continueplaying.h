@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/format.h"
 #include "platform/registry.h"
 
 namespace velora::run {
@@ -19,6 +20,8 @@ public:
 
 private:
   void pay();
+
+  NumberText price_;
   float paycoins = 0; // the wallet after payment
 };
 

@@ -12,11 +12,11 @@ void distance::start() {
   if (!state().score.gamecontinue) state().score.distance = 0;
 }
 
-void distance::update() { self().setText(formatNumber(std::ceil(state().score.distance)) + "Km"); }
+void distance::update() { self().setText(shown_(std::ceil(state().score.distance), {}, "Km")); }
 
-void Levelno::update() { self().setText("LevelUp:" + formatNumber(state().wave.wave)); }
+void Levelno::update() { self().setText(shown_(state().wave.wave, "LevelUp:")); }
 
-void time::update() { self().setText(formatNumber(state().time.tTime)); }
+void time::update() { self().setText(shown_(state().time.tTime)); }
 
 void timescale::start() { engine().setTimeScale(1); }
 

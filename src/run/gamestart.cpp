@@ -145,6 +145,6 @@ void wave::start() {
   }
 }
 
-void wave::update() { self().setText(formatNumber(state().wave.wave)); }
+void wave::update() { self().setText(shown_(state().wave.wave)); }
 
 } // namespace velora::run

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/format.h"
 #include "platform/registry.h"
 
 namespace velora::run {
@@ -46,6 +47,9 @@ class wave : public Component {
 public:
   void start() override;
   void update() override;
+
+private:
+  NumberText shown_;
 };
 
 } // namespace velora::run

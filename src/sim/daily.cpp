@@ -122,6 +122,14 @@ bool DailyFlight::over(Engine& engine) {
   return over_;
 }
 
+DailyFlight::State DailyFlight::after(Engine& engine) {
+  if (over(engine)) return State::Over;
+  const std::string& next = engine.pendingLoad();
+  if (next.empty()) return State::Flying;
+  if (next != kDailyScene) return State::Left;
+  return flying_ ? State::Restarted : State::Flying;
+}
+
 const char* controlsName(int controls) {
   switch (controls) {
   case 1:

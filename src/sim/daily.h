@@ -66,6 +66,16 @@ class DailyFlight {
 public:
   // After each frame of the play scene; true from the frame it is over.
   bool over(Engine& engine);
+  // The start gate has opened.
+  bool begun() const { return flying_; }
+
+  // How a flight on an engine of its own stands after each frame. It is over
+  // with its one run. Before the gate opens the play scene may load again (a
+  // control method chosen at the gate) and the flight goes on; once the gate
+  // has opened a load of the play scene is a restart, which spoils the run,
+  // and a load of any other scene leaves it.
+  enum class State { Flying, Over, Restarted, Left };
+  State after(Engine& engine);
 
 private:
   bool flying_ = false, over_ = false;

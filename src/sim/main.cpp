@@ -1,30 +1,29 @@
 // velora-sim: the headless, deterministic runner of scenario files.
+#include <algorithm>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "components.h"
 #include "platform/assets.h"
-#include "platform/format.h"
 #include "platform/registry.h"
 #include "sim/files.h"
 #include "state/registry.h"
 
 namespace {
 
-const char* kUsage = "usage: velora-sim FILE...\n"
-                     "       velora-sim [--assets-dir DIR] [--summary] [--jobs N] FILE...\n"
-                     "       velora-sim --list-components\n"
-                     "       velora-sim --list-fields\n"
-                     "       velora-sim --help | --version\n";
-
-// What was printed must have reached standard output, as for any output file.
-int flushStdout(int status) {
-  std::cout.flush();
-  if (std::cout) return status;
-  std::cerr << "velora-sim: standard output: cannot be written\n";
-  return std::max(status, 1);
+velora::cli::Program program() {
+  velora::cli::Program p;
+  p.name = "velora-sim";
+  p.version = VELORA_VERSION;
+  p.usage = {"velora-sim FILE...", "velora-sim [--assets-dir DIR] [--summary] [--jobs N] FILE...",
+             "velora-sim --list-components", "velora-sim --list-fields", "velora-sim --help | --version"};
+  p.about = "Runs scenario files headless; exit 0 when every expectation held, 1 when one failed, 2 when a "
+            "file is invalid, the game's assets are missing or the command line is wrong. The game's debug "
+            "log is echoed to standard error, a line \"log: ...\" each.";
+  p.usageAfterErrors = true;
+  return p;
 }
 
 } // namespace
@@ -32,87 +31,37 @@ int flushStdout(int status) {
 int main(int argc, char** argv) {
   velora::ComponentRegistry registry;
   velora::registerGameComponents(registry);
-  std::vector<std::string> args(argv + 1, argv + argc);
-  // Options before the files, in any order: --assets-dir DIR (or
-  // --assets-dir=DIR), where the game's own scenes and resources are (default:
-  // src/platform/assets.h); --summary; --jobs N (or --jobs=N).
   velora::sim::FileRunOptions options;
-  bool optionGiven = false;
-  // The value of an option that takes one, "--name VALUE" or "--name=VALUE",
-  // taken off the arguments; nothing when the first argument is another.
-  auto valueOf = [&args](const std::string& name) -> std::optional<std::string> {
-    std::string value;
-    if (args[0] == name) {
-      if (args.size() > 1) value = args[1];
-      args.erase(args.begin(), args.begin() + std::min<std::ptrdiff_t>(2, std::ssize(args)));
-    } else if (args[0].rfind(name + "=", 0) == 0) {
-      value = args[0].substr(name.size() + 1);
-      args.erase(args.begin());
-    } else {
-      return std::nullopt;
-    }
-    return value;
-  };
-  while (!args.empty()) {
-    if (args[0] == "--summary") {
-      optionGiven = true;
-      options.summary = true;
-      args.erase(args.begin());
-    } else if (const auto dir = valueOf("--assets-dir")) {
-      optionGiven = true;
-      options.assetsDir = *dir;
-      if (options.assetsDir.empty()) {
-        std::cerr << "velora-sim: --assets-dir: expected a directory\n" << kUsage;
-        return 2;
-      }
-    } else if (const auto jobs = valueOf("--jobs")) {
-      optionGiven = true;
-      long long n = 0;
-      if (!velora::parseWhole(*jobs, 1, 1024, n)) {
-        std::cerr << "velora-sim: --jobs: expected a whole number from 1 to 1024\n" << kUsage;
-        return 2;
-      }
-      options.jobs = static_cast<int>(n);
-    } else {
-      break;
-    }
+  long long jobs = 1;
+  bool listComponents = false, listFields = false;
+  std::vector<std::string> files;
+
+  velora::cli::CommandLine line(program());
+  line.text("--assets-dir", options.assetsDir, "DIR", "a directory",
+            "where the game's own scenes are (default: $VELORA_ASSETS_DIR, else beside the program: "
+            "../share/velora when installed)");
+  line.flag("--summary", options.summary,
+            "after each file, tell in words how its runs of the play scene went (score, distance, coins, "
+            "level, how each ended, frames per second); the debug log is not echoed");
+  line.whole("--jobs", jobs, 1, 1024,
+             "run N files at once, on threads of this process; the output is what one at a time gives, "
+             "file by file in the order given");
+  line.command("--list-components", listComponents, "every component type scenes may name");
+  line.command("--list-fields", listFields, "every class-level field, as CLASS.FIELD");
+  line.operands(files, "FILE");
+  if (const std::optional<int> status = line.parse(argc, argv, std::cout, std::cerr)) return *status;
+  options.jobs = static_cast<int>(jobs);
+
+  if (listComponents || listFields) {
+    std::string list;
+    if (listComponents)
+      for (const auto& t : registry.types()) list += t->name + "\n";
+    if (listFields)
+      for (const auto& f : velora::state::classFieldTable()) list += f.name + "\n";
+    return line.printed(list, std::cout, std::cerr);
   }
-  if (optionGiven && args.empty()) {
-    std::cerr << kUsage;
-    return 2;
-  }
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << kUsage
-              << "Runs scenario files headless; exit 0 when every expectation held, 1 when one\n"
-                 "failed, 2 when a file is invalid, the game's assets are missing or the command\n"
-                 "line is wrong. The game's own scenes come from --assets-dir, else $VELORA_ASSETS_DIR,\n"
-                 "else beside the program (../share/velora when installed).\n"
-                 "--summary: after each file, tell in words how its runs of the play scene went\n"
-                 "(score, distance, coins, level, how each ended, frames per second); the game's\n"
-                 "debug log is not echoed.\n"
-                 "--jobs N: run N files at once, on threads of this process; the output is what\n"
-                 "one at a time gives, file by file in the order given.\n";
-    return flushStdout(0);
-  }
-  if (args.size() == 1 && args[0] == "--version") {
-    std::cout << "velora-sim " VELORA_VERSION "\n";
-    return flushStdout(0);
-  }
-  if (args.size() == 1 && args[0] == "--list-components") {
-    for (const auto& t : registry.types()) std::cout << t->name << "\n";
-    return flushStdout(0);
-  }
-  if (args.size() == 1 && args[0] == "--list-fields") {
-    for (const auto& f : velora::state::classFieldTable()) std::cout << f.name << "\n";
-    return flushStdout(0);
-  }
-  if (args.empty() || (args[0].size() > 1 && args[0][0] == '-' && args[0] != "--")) {
-    if (!args.empty()) {
-      const bool known = args[0] == "--help" || args[0] == "-h" || args[0] == "--version" ||
-                         args[0] == "--list-components" || args[0] == "--list-fields";
-      std::cerr << "velora-sim: " << args[0] << (known ? " takes no other argument\n" : ": unknown option\n");
-    }
-    std::cerr << kUsage;
+  if (files.empty()) {
+    std::cerr << line.usage();
     return 2;
   }
   try {
@@ -121,6 +70,6 @@ int main(int argc, char** argv) {
     std::cerr << "velora-sim: " << e.what() << "\n";
     return 2;
   }
-  std::erase(args, "--");
-  return flushStdout(velora::sim::runFiles(args, registry, options, std::cout, std::cerr));
+  const int status = velora::sim::runFiles(files, registry, options, std::cout, std::cerr);
+  return std::max(status, line.printed("", std::cout, std::cerr));
 }

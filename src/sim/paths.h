@@ -28,7 +28,8 @@ struct Path {
     Global,
     Log,
     AdsCalls,
-    Plays
+    Plays,
+    DailyCalls
   };
   Kind kind;
   std::string text; // the path's text in the file

@@ -18,11 +18,13 @@
 namespace velora::sim {
 
 // What a front-end that shows a run adds to it (velora --replay): it hears
-// every sound start and stop, and sees each frame once it has run. Neither
-// changes the run.
+// every sound start and stop, sees each frame once it has run, and takes the
+// debug log. None of it changes the run.
 struct Viewer {
   AudioOut* sound = nullptr;
   std::function<void(Engine&, float dt)> frameDone;
+  // Where the debug log goes instead of the runner's standard error.
+  DebugLog::Sink log;
 };
 
 class Process : public HeadlessServices {

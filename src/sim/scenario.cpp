@@ -153,6 +153,7 @@ struct Scenario::Play {
       : random(s.seed_), physicsSteps(steps), proc(*s.scenes_, s.prefs_, random, s.physicsStep_, steps, err) {
     random.script(std::deque<double>(s.random_.begin(), s.random_.end()));
     proc.show(viewer);
+    if (viewer.log) proc.log.setSink(viewer.log);
     // The log, the plays and the ad calls grow with every frame or reload;
     // they are kept only when a step reads them.
     proc.log.keepLines(s.reads_.log);

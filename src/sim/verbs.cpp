@@ -1,6 +1,9 @@
 #include "sim/verbs.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -301,6 +304,66 @@ Step ping(const StepSource& in) {
   return [](StepRun& r) { r.process.ping.reply = true; };
 }
 
+// The daily run's host and the board, as a test has them: the day, whether a
+// board is set, how the last flight went, the answer to the oldest request.
+Step daily(const StepSource& in) {
+  using Ending = DailyFlightOutcome::Ending;
+  const JsonReader& v = in.value;
+  if (!v.json().is_object())
+    in.expected("an object of \"today\", \"board\", \"flown\", \"restarted\", \"left\", \"answer\"");
+  v.onlyKeys({"today", "board", "name", "flown", "restarted", "left", "answer"});
+  std::optional<std::string> today, left;
+  if (v.has("today")) {
+    today = v["today"].text();
+    if (today->size() != 10) v["today"].fail("expected a date YYYY-MM-DD");
+  }
+  std::optional<bool> board;
+  if (v.has("board")) board = v["board"].boolean();
+  std::optional<std::string> name;
+  if (v.has("name")) name = v["name"].text();
+  std::optional<std::array<float, 3>> flown;
+  if (v.has("flown")) {
+    const JsonReader f = v["flown"];
+    f.onlyKeys({"score", "distance", "coins"});
+    flown = std::array<float, 3>{f["score"].number(), f["distance"].number(), f["coins"].number()};
+  }
+  const bool restarted = v.has("restarted") && v["restarted"].boolean();
+  if (v.has("left")) left = in.scene(v["left"]);
+  if (int(flown.has_value()) + int(restarted) + int(left.has_value()) > 1)
+    v.fail("a flight ends one way: \"flown\", \"restarted\" or \"left\"");
+  std::optional<BoardAnswer> answer;
+  if (v.has("answer")) {
+    const JsonReader a = v["answer"];
+    a.onlyKeys({"status", "body", "error"});
+    answer = BoardAnswer{};
+    answer->status = a.has("status") ? a["status"].whole() : 0;
+    if (answer->status < 0 || answer->status > 599)
+      a["status"].fail("expected an HTTP status, or 0 for none");
+    if (a.has("body"))
+      answer->body = a["body"].json().is_string() ? a["body"].text() : a["body"].json().dump();
+    if (a.has("error")) answer->error = a["error"].text();
+  }
+  return [=](StepRun& r) {
+    HeadlessDaily& d = r.process.daily;
+    if (today) d.date = *today;
+    if (board) d.boardSet = *board;
+    if (name) d.name = *name;
+    if (flown || restarted || left) {
+      if (d.outcome.ending != Ending::Flying) {
+        r.err << r.at << ": no daily flight is under way; nothing ended\n";
+        return;
+      }
+      d.outcome.ending = flown ? Ending::Flown : restarted ? Ending::Restarted : Ending::Left;
+      if (flown)
+        std::tie(d.outcome.score, d.outcome.distance, d.outcome.coins) =
+            std::tuple((*flown)[0], (*flown)[1], (*flown)[2]);
+      if (left) d.outcome.leftFor = *left;
+    }
+    if (answer && !d.answerNext(*answer))
+      r.err << r.at << ": no request to the board is under way; nothing answered\n";
+  };
+}
+
 Step clear(const StepSource& in) {
   if (!flag(in)) return nothing();
   return [](StepRun& r) {
@@ -405,6 +468,7 @@ const Verb kVerbs[] = {
     {"ads_complete", {}, adsComplete},
     {"ads_event", {}, adsEvent},
     {"ping", {}, ping},
+    {"daily", {}, daily},
     {"clear", {}, clear},
     {"expect", {}, expect},
     {"print", {}, print},

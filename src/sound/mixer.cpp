@@ -66,9 +66,9 @@ void Mixer::setMaster(float volume, bool paused) {
   paused_ = paused;
 }
 
-void Mixer::setBackground(bool background) {
+void Mixer::setAway(bool away) {
   std::lock_guard lock(mutex_);
-  background_ = background;
+  away_ = away;
 }
 
 void Mixer::setPlayerVolumes(float music, float effects) {
@@ -91,7 +91,7 @@ int Mixer::voices() const {
 void Mixer::mix(float* out, int frames) {
   std::fill(out, out + 2 * frames, 0.0f);
   std::lock_guard lock(mutex_);
-  if (paused_ || background_) return;
+  if (paused_ || away_) return;
   const float master = std::clamp(volume_, 0.0f, 1.0f);
   for (Voice& v : voices_) {
     if (!v.clip) continue;

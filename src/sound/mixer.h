@@ -46,15 +46,16 @@ public:
   void play(ObjectId emitter, const std::string& objectName, const std::string& clip, bool loop) override;
   void stop(ObjectId emitter) override;
   void setMaster(float volume, bool paused) override;
-  // The application in the background (a page hidden): silent whatever the
-  // game's master pause says, the voices keeping their place.
-  void setBackground(bool background);
   // The player's own volumes (0 to 1), under the game's master volume.
   void setPlayerVolumes(float music, float effects);
+  // The application is away (in the background, or covered by a full-screen
+  // ad): silence, whatever the game's own pause says, and the voices keep
+  // their place.
+  void setAway(bool away);
   bool sounding(ObjectId emitter) const override;
 
   // Writes `frames` stereo frames (interleaved left, right), replacing what
-  // the buffer held. Paused or in the background: silence, and the voices
+  // the buffer held. Paused or away: silence, and the voices
   // keep their place.
   void mix(float* out, int frames);
   int voices() const;
@@ -71,8 +72,26 @@ private:
   mutable std::mutex mutex_;
   std::vector<Voice> voices_;
   float volume_ = 1.0f;
-  bool paused_ = false, background_ = false;
+  bool paused_ = false, away_ = false;
   float music_ = 1.0f, effects_ = 1.0f;
+};
+
+// The sounds of a second engine on the same mixer (a daily flight beside the
+// player's game): its emitters are kept apart from the first engine's by the
+// top bit of the slot index, which no world comes near.
+class MixerChannel final : public AudioOut {
+public:
+  explicit MixerChannel(Mixer& mixer) : mixer_(mixer) {}
+  void play(ObjectId emitter, const std::string& objectName, const std::string& clip, bool loop) override {
+    mixer_.play(apart(emitter), objectName, clip, loop);
+  }
+  void stop(ObjectId emitter) override { mixer_.stop(apart(emitter)); }
+  void setMaster(float volume, bool paused) override { mixer_.setMaster(volume, paused); }
+  bool sounding(ObjectId emitter) const override { return mixer_.sounding(apart(emitter)); }
+
+private:
+  static ObjectId apart(ObjectId e) { return {e.index | 0x80000000u, e.generation}; }
+  Mixer& mixer_;
 };
 
 } // namespace velora::sound

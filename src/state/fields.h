@@ -39,7 +39,9 @@
   X(soundloop, (float, destroysound2, 0))                                                                    \
   X(admobA, (int, show_ads, 0), (int, show_lim, 2))                                                          \
   X(fullscreen1, (int, add_count, 0))                                                                        \
-  X(video2, (int, ad_count, 0))
+  X(video2, (int, ad_count, 0))                                                                              \
+  /* The daily run. */                                                                                       \
+  X(dailysubmit, (bool, asked, false))
 
 #include "platform/reflect.h"
 

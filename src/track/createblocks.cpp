@@ -93,7 +93,7 @@ void createblocks1::update() {
   if (!state().gameonn.gameonn) return;
   float& obstim = state().createblocks1.obstim;
   obstim = obstim + deltaTime();
-  log("obstim: " + formatNumber(obstim));
+  log("obstim: ", obstim);
   if (obstim > kBurstWindow) return;
   timlim = kBurstTick;
   coinRun();

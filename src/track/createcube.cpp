@@ -25,7 +25,7 @@ void createcube::update() {
     tim = 0;
   }
   gameleveltimer = gameleveltimer + deltaTime();
-  log("timlim" + formatNumber(timlim) + "playlife.playlife " + formatNumber(state().playlife.playlife));
+  log("timlim", timlim, "playlife.playlife ", state().playlife.playlife);
   if (gameleveltimer > kLevelTime) {
     gameleveltimer = 0;
     changeInterval();

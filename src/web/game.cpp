@@ -1,5 +1,6 @@
 #include "web/game.h"
 
+#include <iostream>
 #include <stdexcept>
 #include <string>
 
@@ -43,7 +44,9 @@ WebGame::WebGame(Page& page, const SceneLibrary& scenes, const WebOptions& optio
   client::ClientOptions co;
   co.seed = options.seed;
   co.stereo = options.stereo;
-  co.echoLog = options.debugLog; // the course writes lines every frame: on the console only when asked
+  co.autopilot = options.autopilot;
+  // The course writes lines every frame: on the console only when asked.
+  if (options.debugLog) co.log = [](const std::string& line) { std::cerr << "log: " << line << "\n"; };
   startClient(scenes, std::move(services), co);
   if (options.audio) audio_ = std::make_unique<WebAudio>(mixer());
   listeners_ = std::make_unique<Listeners>(client());

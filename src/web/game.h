@@ -19,7 +19,8 @@ struct WebOptions {
   std::uint32_t seed = 1;
   bool stereo = false; // side by side in every scene
   bool audio = true;
-  bool debugLog = false; // the game's debug log on the console
+  bool debugLog = false;  // the game's debug log on the console
+  bool autopilot = false; // the autopilot steers, opens the start gate and closes the ads
 };
 
 class WebGame final : public client::FrontEnd {

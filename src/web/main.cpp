@@ -6,6 +6,7 @@
 //   &stereo=1     side by side for a headset in every scene
 //   &mute=1       no sound
 //   &debug=1      the game's debug log on the browser's console
+//   &autopilot=1  the autopilot plays (from the play scene unless ?scene names another)
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -113,7 +114,7 @@ void frame() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* velora_probe(const char* what) {
   static std::string out;
   if (!app || !app->game) return "{}";
-  out = web::probe(app->game->engine(), app->page, what ? what : "");
+  out = web::probe(app->game->engine(), app->page, app->game->ads().fullScreen(), what ? what : "");
   return out.c_str();
 }
 
@@ -130,7 +131,9 @@ int main() {
     fail(e.what());
     return 1;
   }
+  const bool autopilot = option("autopilot") == "1";
   std::string start = option("scene");
+  if (start.empty() && autopilot) start = app->library.scenes.autopilotStart();
   if (start.empty() && !app->library.scenes.build.empty()) start = app->library.scenes.build.front();
   if (!app->library.scenes.scene(start)) {
     fail("no scene named \"" + start + "\"");
@@ -146,6 +149,7 @@ int main() {
   o.stereo = option("stereo") == "1";
   o.audio = option("mute") != "1";
   o.debugLog = option("debug") == "1";
+  o.autopilot = autopilot;
 
   std::string error;
   if (!app->page.open(error)) {

@@ -3,7 +3,8 @@
 # (FILE?v=HASH, the first 16 hex digits of its SHA-256), and index.html holds
 # the build's list of them with their sizes, which the page downloads by and
 # the service worker keeps them by. Then every file that compresses gets a
-# gzip copy beside it (FILE.gz), for a server to send as it is.
+# gzip copy beside it (FILE.gz, by zopfli: the smallest gzip, 5% under
+# gzip -9), for a server to send as it is.
 #   cmake -DPAGE=DIR -DTEMPLATES=DIR -P stamp_page.cmake
 # The templates name a file as @FILE@ and the build list as @build@.
 if(NOT IS_DIRECTORY "${PAGE}" OR NOT EXISTS "${TEMPLATES}/index.html.in")
@@ -26,7 +27,7 @@ function(stamp name)
   set(listed "${listed}" PARENT_SCOPE)
 endfunction()
 
-foreach(name icon-180.png icon-192.png icon-512.png icon-maskable-512.png)
+foreach(name icon.svg icon-180.png icon-192.png icon-512.png icon-maskable-512.png)
   stamp(${name})
 endforeach()
 configure_file("${TEMPLATES}/manifest.webmanifest.in" "${PAGE}/manifest.webmanifest" @ONLY)
@@ -38,9 +39,10 @@ string(SUBSTRING "${id}" 0 16 id)
 set(build "{\"id\":\"${id}\",\"files\":{${listed}}}")
 configure_file("${TEMPLATES}/index.html.in" "${PAGE}/index.html" @ONLY)
 
-foreach(name index.html manifest.webmanifest digest.js page.js sw.js velora.js velora.wasm velora.data)
-  execute_process(COMMAND gzip -9 -n -k -f "${PAGE}/${name}" RESULT_VARIABLE failed)
+find_program(zopfli zopfli REQUIRED) # scripts/install-deps.sh --web
+foreach(name index.html manifest.webmanifest icon.svg digest.js page.js sw.js velora.js velora.wasm velora.data)
+  execute_process(COMMAND ${zopfli} --gzip "${PAGE}/${name}" RESULT_VARIABLE failed)
   if(failed)
-    message(FATAL_ERROR "${PAGE}/${name}: gzip failed")
+    message(FATAL_ERROR "${PAGE}/${name}: zopfli failed")
   endif()
 endforeach()

@@ -106,6 +106,16 @@ if(GAME)
   if(NOT EXISTS ${OUT}/first.png)
     fail("installed velora wrote no screenshot")
   endif()
+  # Quiet: its debug log is in the player's state directory.
+  if(NOT err STREQUAL "" OR NOT EXISTS ${OUT}/home/.local/state/velora/debug.log)
+    fail("installed velora's debug log is not in ~/.local/state/velora/debug.log; it said: ${err}")
+  endif()
+  # Without a display it points to the commands of the install, not the source tree's scripts.
+  run(${prefix}/bin/velora --mute)
+  expect_rc(1 "installed velora without a display")
+  if(NOT err MATCHES "${prefix}/bin/velora-sim --summary ${assets}/demo/demo_run\\.json" OR err MATCHES "scripts/")
+    fail("installed velora without a display said: ${err}")
+  endif()
 endif()
 
 # 3. Without the prefix's assets: an error naming where it looked, no fallback.

@@ -243,7 +243,7 @@ TEST_F(Fixture, ReferencesResolveInsideTheInstanceFirst) {
   auto* pair = static_cast<probe*>(engine->component(engine->world().find("pair"), "probe"));
   ASSERT_TRUE(pair->target);
   EXPECT_EQ(pair->target.position(), Vec3(1, 2, 3)); // the instance's child, not the scene's "part"
-  EXPECT_EQ(pair->target.get()->transform.parent, engine->world().find("pair"));
+  EXPECT_EQ(pair->target.get()->transform.parent(), engine->world().find("pair"));
 }
 
 TEST_F(Fixture, PointerPressPicksTheNearestActiveColliderThroughTheCamera) {

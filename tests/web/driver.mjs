@@ -87,12 +87,19 @@ export const probe = (page, what = "") =>
 export const pref = (page, key) =>
   page.evaluate((k) => Module.ccall("velora_pref", "number", ["string"], [k]), key);
 
-// Waits until the game has run `n` more frames.
+// Waits until the game has run `n` more frames. No frame runs while the
+// page's WebGL context is lost or a full-screen ad covers the game: either
+// ends the wait too, and fails (the browser took the context back, or a run
+// ended in an ad, unlooked for).
 export async function frames(page, n) {
   const from = (await probe(page)).frames;
-  await page.waitForFunction(
-    ([from, n]) => JSON.parse(Module.ccall("velora_probe", "string", ["string"], [""])).frames >= from + n,
-    [from, n], { timeout: 0, polling: 16 });
+  const stopped = await page.waitForFunction(([from, n]) => {
+    const now = JSON.parse(Module.ccall("velora_probe", "string", ["string"], [""]));
+    if (now.context_lost) return "the browser took the WebGL context back";
+    if (now.ad_covers) return "a full-screen ad covers the game";
+    return now.frames >= from + n ? "ran" : false;
+  }, [from, n], { timeout: 0, polling: 16 });
+  assert.equal(await stopped.jsonValue(), "ran", `waiting for ${n} frames`);
 }
 
 // Presses an object's 3D button with the mouse, held for a few frames.

@@ -8,7 +8,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
-import { click, firstFrame, frames, pageDir, probe, setUp } from "./driver.mjs";
+import { firstFrame, frames, pageDir, probe, setUp } from "./driver.mjs";
 
 const at = setUp();
 
@@ -21,9 +21,9 @@ const kiB = (bytes) => `${(bytes / 1024).toFixed(0)} KiB`;
 test("a first visit downloads at most 1 MB of gzip", () => {
   const html = readFileSync(join(pageDir, "index.html"), "utf8");
   const build = JSON.parse(/id="build">([^<]*)</.exec(html)[1]);
-  // What the page itself loads; the manifest and the icons come when the
-  // browser offers to install it.
-  const loaded = ["index.html", "digest.js", "page.js", "velora.js", "velora.wasm", "velora.data"];
+  // What the page itself loads, and its tab's icon; the manifest and the
+  // icons of the web app come when the browser offers to install it.
+  const loaded = ["index.html", "icon.svg", "digest.js", "page.js", "velora.js", "velora.wasm", "velora.data"];
   const installed = Object.keys(build.files).filter((name) => !loaded.includes(name));
   const sent = (name) => statSync(join(pageDir, name + ".gz"), { throwIfNoEntry: false })?.size ??
     statSync(join(pageDir, name)).size;
@@ -72,11 +72,11 @@ test("frames a second in a run with the CPU slowed 4 times", async () => {
       isMobile: true, hasTouch: true });
     await context.addInitScript(timeFrames);
     const page = await context.newPage();
-    await page.goto(at.base + "?scene=Game&seed=1&mute=1");
+    // The autopilot flies, so that the run lasts (and no ad waits for a player).
+    await page.goto(at.base + "?scene=Game&seed=1&mute=1&autopilot=1");
     await firstFrame(page);
     const cdp = await context.newCDPSession(page);
     await cdp.send("Emulation.setCPUThrottlingRate", { rate });
-    await click(page, "startgate");
     // The render scale settles first (it steps down on a slow device).
     await frames(page, 300);
     const mark = () => page.evaluate(() => {
@@ -89,8 +89,10 @@ test("frames a second in a run with the CPU slowed 4 times", async () => {
     const [t1, f1, script] = await mark();
     script.sort((a, b) => a - b);
     const share = (part) => script[Math.floor(part * (script.length - 1))].toFixed(1);
-    const now = await probe(page);
-    console.log(`figure: CPU slowed ${rate}x: ${((f1 - f0) / ((t1 - t0) / 1000)).toFixed(1)} frames a second in a run, ` +
+    const now = await probe(page, "field:gameonn.gamerun");
+    assert.equal(now.field, true, "still in the run");
+    console.log(`figure: CPU slowed ${rate}x: ${((f1 - f0) / ((t1 - t0) / 1000)).toFixed(1)} frames a second in a run ` +
+      `(the autopilot's), ` +
       `the page's script ${share(0.5)} ms a frame (${share(0.9)} at the 90th percentile); 915x412 at ${ratio} drawing ` +
       `${now.screen.join("x")} (render scale ${now.render_scale.toFixed(2)}, SwiftShader)`);
     await context.close();

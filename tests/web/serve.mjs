@@ -21,6 +21,7 @@ const types = {
   ".data": "application/octet-stream",
   ".webmanifest": "application/manifest+json",
   ".png": "image/png",
+  ".svg": "image/svg+xml",
 };
 
 export function serve(dir, port = 0, host = "127.0.0.1", tls = null) {

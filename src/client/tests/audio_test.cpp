@@ -46,20 +46,21 @@ TEST(Mixer, VolumeScalesAndTwoEmittersAdd) {
   EXPECT_FLOAT_EQ(out[0], 0.125f);
 }
 
-// The game's master pause, and the application in the background (which the
-// game does not see: the menu's music would play on).
-TEST(Mixer, PauseAndTheBackgroundAreSilentAndKeepThePlace) {
-  const std::function<void(Mixer&, bool)> ways[] = {
-      [](Mixer& m, bool on) { m.setMaster(1.0f, on); },
-      [](Mixer& m, bool on) { m.setBackground(on); },
-  };
-  for (const auto& silence : ways) {
+// The game's own pause, and the application away under a full-screen ad.
+TEST(Mixer, PauseAndAwayAreSilentAndKeepThePlace) {
+  for (const bool away : {false, true}) {
     Mixer m(bank());
     m.play(a, "a", "sound/loop", true);
     EXPECT_FLOAT_EQ(mix(m, 1)[0], 0.1f);
-    silence(m, true);
+    if (away)
+      m.setAway(true);
+    else
+      m.setMaster(1.0f, true);
     for (float v : mix(m, 50)) EXPECT_EQ(v, 0.0f);
-    silence(m, false);
+    if (away)
+      m.setAway(false);
+    else
+      m.setMaster(1.0f, false);
     const auto out = mix(m, 3);
     EXPECT_FLOAT_EQ(out[0], 0.2f);
     EXPECT_FLOAT_EQ(out[2], 0.3f);

@@ -25,6 +25,19 @@ struct probe : Component {
   void onAppPause() override { ++counts.pauses; }
 };
 
+// The pixel of a window of `size` (from the top-left) where an object's
+// centre is drawn.
+inline glm::ivec2 pixelOf(Engine& engine, const std::string& name, glm::ivec2 size) {
+  const ObjectId cam = engine.mainCamera();
+  const Vec3 local = glm::inverse(engine.world().rotation(cam)) *
+                     (engine.find(name).position() - engine.world().position(cam));
+  const glm::vec2 s(size);
+  const float t = engine.world().get(cam)->camera->halfViewTangent(s.x / s.y);
+  const float x = 0.5f * (1 + local.x / (local.z * t * s.x / s.y));
+  const float y = 0.5f * (1 - local.y / (local.z * t));
+  return {static_cast<int>(x * s.x), static_cast<int>(y * s.y)};
+}
+
 class DesktopTest : public ::testing::Test {
 protected:
   static constexpr glm::ivec2 kSize{320, 240};
@@ -91,17 +104,7 @@ protected:
     push(e);
   }
   // The window pixel (from the top-left) where an object's centre is drawn.
-  glm::ivec2 onScreen(const std::string& name) {
-    Engine& engine = game->engine();
-    const ObjectId cam = engine.mainCamera();
-    const Vec3 local = glm::inverse(engine.world().rotation(cam)) *
-                       (engine.find(name).position() - engine.world().position(cam));
-    const float t = std::tan(glm::radians(engine.world().get(cam)->camera->fov) * 0.5f);
-    const glm::vec2 size(window.drawable());
-    const float x = 0.5f * (1 + local.x / (local.z * t * size.x / size.y));
-    const float y = 0.5f * (1 - local.y / (local.z * t));
-    return {static_cast<int>(x * size.x), static_cast<int>(y * size.y)};
-  }
+  glm::ivec2 onScreen(const std::string& name) { return pixelOf(game->engine(), name, window.drawable()); }
   void click(const std::string& name) {
     const glm::ivec2 at = onScreen(name);
     mouseButton(true, at);

@@ -48,7 +48,8 @@ TEST_F(Focus, ArrowsMoveTheHighlightAndEnterPressesIt) {
       {SDL_SCANCODE_RIGHT, "remotepointer"}, {SDL_SCANCODE_LEFT, "remotetilt"},
       {SDL_SCANCODE_LEFT, "tvmode"},         {SDL_SCANCODE_LEFT, "phonemode"},
       {SDL_SCANCODE_LEFT, "phonemode"},      {SDL_SCANCODE_DOWN, "soundbutton"},
-      {SDL_SCANCODE_DOWN, "quitbutton"},     {SDL_SCANCODE_UP, "soundbutton"},
+      {SDL_SCANCODE_DOWN, "dailybutton"},    {SDL_SCANCODE_RIGHT, "quitbutton"},
+      {SDL_SCANCODE_LEFT, "dailybutton"},    {SDL_SCANCODE_UP, "soundbutton"},
       {SDL_SCANCODE_UP, "tvmode"},           {SDL_SCANCODE_UP, "headsetbutton"},
       {SDL_SCANCODE_RIGHT, "hangarbutton"},
   };

@@ -160,16 +160,18 @@ TEST_F(InputMapping, AFullScreenAdTakesTheInputFromTheFrameItShows) {
   step();
   ASSERT_TRUE(in.key(Key::LeftArrow));
   ads.showInterstitial(); // as a placement does, in the game's frame
+  const std::uint64_t frames = game->engine().frameCount();
   step();
-  EXPECT_FALSE(in.key(Key::LeftArrow));
   key(SDL_SCANCODE_LEFT, false); // the ad's
   key(SDL_SCANCODE_RIGHT, true);
   step();
-  EXPECT_FALSE(in.key(Key::RightArrow));
+  EXPECT_EQ(game->engine().frameCount(), frames) << "the game runs no frame under the ad";
   key(SDL_SCANCODE_ESCAPE, true); // closes it
   step();
   EXPECT_FALSE(ads.fullScreen());
+  EXPECT_EQ(game->engine().frameCount(), frames + 1);
   EXPECT_FALSE(in.key(Key::LeftArrow)) << "no key stays stuck after the ad";
+  EXPECT_FALSE(in.key(Key::RightArrow));
   EXPECT_FALSE(in.key(Key::Escape));
 }
 
