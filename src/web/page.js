@@ -188,8 +188,9 @@
     };
   }
 
-  // The service worker keeps this build once it is playing; it answers with
-  // what it did (window.veloraOffline: the build kept).
+  // The service worker keeps this build once it is playing, with the files
+  // downloaded here (a first visit downloads them once); it answers with what
+  // it did (window.veloraOffline: the build kept).
   function keepOffline() {
     if (!navigator.serviceWorker || !window.isSecureContext) return;
     navigator.serviceWorker.addEventListener("message", function (e) {
@@ -199,7 +200,7 @@
     navigator.serviceWorker.register("sw.js").then(function () {
       return navigator.serviceWorker.ready;
     }).then(function (registration) {
-      registration.active.postMessage({ keep: build });
+      registration.active.postMessage({ keep: build, bytes: downloaded });
     }).catch(function (e) {
       console.warn("velora: no playing offline: " + e);
     });

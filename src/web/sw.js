@@ -9,17 +9,20 @@
 // JavaScript with another's WebAssembly.
 //
 // The page itself comes from the network while there is one, so a new build
-// starts on the next visit; with none, from the cache: the last build whose
-// every file is kept. A page of a build asks for it to be kept once it plays
-// ({keep: its build list}): the files not kept yet are fetched and checked,
-// its index.html becomes the page for playing offline, and the files of
-// other builds go. The answer goes back to the page ({kept: id} or
-// {notKept: id, why}).
+// starts on the next visit; with none, or none that answers within a few
+// seconds, from the cache: the last build whose every file is kept. A page of
+// a build asks for it to be kept once it plays ({keep: its build list, bytes:
+// the files it downloaded itself, so that a first visit downloads them once}):
+// the files not kept yet are checked and kept, fetched if need be, its
+// index.html becomes the page for playing offline, and the files of other
+// builds go. The answer goes back to the page ({kept: id} or {notKept: id,
+// why}).
 "use strict";
 importScripts("digest.js");
 
 var FILES = "velora-files"; // the page's files, by address with their hashes
 var PAGE = "velora-page";   // index.html of the build kept, under the scope's address
+var NETWORK_WAIT = 4000; // ms for the page from the network, when one is kept
 var pages = {};   // each build's index.html as the network gave it here, by build id
 var keeping = {}; // the checks under way, by address
 
@@ -41,7 +44,7 @@ self.addEventListener("message", function (event) {
   var build = event.data && event.data.keep;
   if (!build) return;
   var client = event.source;
-  event.waitUntil(keepBuild(build).then(function () {
+  event.waitUntil(keepBuild(build, event.data.bytes || {}).then(function () {
     client.postMessage({ kept: build.id });
   }, function (e) {
     client.postMessage({ notKept: build.id, why: String(e && e.message || e) });
@@ -55,19 +58,23 @@ function buildOf(html) {
 }
 
 function page(request) {
-  return fetch(request, { cache: "no-store" }).then(function (response) {
+  var kept = caches.open(PAGE).then(function (cache) { return cache.match(self.registration.scope); });
+  var network = fetch(request, { cache: "no-store" }).then(function (response) {
     if (!response.ok) return response;
     return response.text().then(function (html) {
       var build = buildOf(html);
       if (build) pages[build.id] = html;
       return new Response(html, { headers: { "Content-Type": "text/html; charset=utf-8" } });
     });
-  }, function (offline) {
-    return caches.open(PAGE).then(function (cache) { return cache.match(self.registration.scope); })
-      .then(function (kept) {
-        if (kept) return kept;
-        throw offline;
-      });
+  });
+  var late = new Promise(function (done) { setTimeout(done, NETWORK_WAIT); }).then(function () {
+    return kept.then(function (page) { return page || network; });
+  });
+  return Promise.race([network, late]).catch(function (offline) {
+    return kept.then(function (page) {
+      if (page) return page;
+      throw offline;
+    });
   });
 }
 
@@ -91,8 +98,8 @@ function keep(cache, address, hash, response) {
     keeping[address] = response.arrayBuffer().then(function (bytes) {
       return veloraDigest(bytes).then(function (sum) {
         if (sum !== hash) return false;
-        var type = response.headers.get("Content-Type") || "application/octet-stream";
-        return cache.put(address, new Response(bytes, { headers: { "Content-Type": type } })).then(function () {
+        var kind = response.headers.get("Content-Type") || "application/octet-stream";
+        return cache.put(address, new Response(bytes, { headers: { "Content-Type": kind } })).then(function () {
           return true;
         });
       });
@@ -103,7 +110,12 @@ function keep(cache, address, hash, response) {
   return keeping[address];
 }
 
-function keepBuild(build) {
+// The type a file the page downloaded itself is served with.
+function type(name) {
+  return /\.js$/.test(name) ? "text/javascript" : /\.wasm$/.test(name) ? "application/wasm" : "application/octet-stream";
+}
+
+function keepBuild(build, bytes) {
   var scope = self.registration.scope;
   var addresses = Object.keys(build.files).map(function (name) {
     return new URL(name + "?v=" + build.files[name].hash, scope).href;
@@ -111,10 +123,12 @@ function keepBuild(build) {
   return caches.open(FILES).then(function (cache) {
     return Promise.all(addresses.map(function (address) {
       var hash = new URL(address).searchParams.get("v");
+      var name = new URL(address).pathname.split("/").pop();
       return Promise.resolve(keeping[address]).then(function () {
         return cache.match(address);
       }).then(function (kept) {
         if (kept) return true;
+        if (bytes[name]) return keep(cache, address, hash, new Response(bytes[name], { headers: { "Content-Type": type(name) } }));
         return fetch(address, { cache: "no-store" }).then(function (response) {
           if (!response.ok) throw new Error(address + ": the server answered " + response.status);
           return keep(cache, address, hash, response);

@@ -33,11 +33,22 @@ async function servedCopy() {
   cpSync(pageDir, dir, { recursive: true });
   const { server, base } = await serveAt(dir);
   servers.push(server);
-  const stop = () => {
+  // How many times each file was asked for; with `copy.silent` set, the page
+  // is asked for and never answered, as on a network that is there but lets
+  // nothing through.
+  const copy = { dir, base, asked: {}, silent: false };
+  const [answer] = server.listeners("request");
+  server.removeAllListeners("request");
+  server.on("request", (req, res) => {
+    const name = new URL(req.url, base).pathname.slice(1) || "index.html";
+    copy.asked[name] = (copy.asked[name] ?? 0) + 1;
+    if (!(copy.silent && name === "index.html")) answer(req, res);
+  });
+  copy.stop = () => {
     server.closeAllConnections();
     server.close();
   };
-  return { dir, base, stop };
+  return copy;
 }
 
 // The page's files changed as a new build would change them, and stamped.
@@ -97,11 +108,13 @@ test("the browser finds the page installable: name, full screen, colours, icons"
 });
 
 test("after one visit the game starts and plays with the network off", async () => {
-  const { base, stop } = await servedCopy();
+  const { base, stop, asked } = await servedCopy();
   const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
   const first = await visit(context, base);
   await kept(first);
   await first.close();
+  for (const name of ["velora.js", "velora.wasm", "velora.data"])
+    assert.equal(asked[name], 1, `${name} downloaded once, kept from the page's download`);
   stop();
   await context.setOffline(true);
 
@@ -115,6 +128,23 @@ test("after one visit the game starts and plays with the network off", async () 
   assert.equal((await probe(page)).scene, "Game", "and a reload plays");
   assert.deepEqual(page.errors, []);
   await context.close();
+});
+
+test("a network that never answers the page: the kept build starts", async () => {
+  const copy = await servedCopy();
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  const first = await visit(context, copy.base);
+  await kept(first);
+  const old = await running(first);
+  await first.close();
+  copy.silent = true;
+
+  const page = await visit(context, copy.base);
+  assert.deepEqual(await running(page), old);
+  assert.ok(copy.asked["index.html"] >= 2, "the page was asked for");
+  assert.deepEqual(page.errors, []);
+  await context.close();
+  copy.stop();
 });
 
 test("a new build on the server is taken whole on the next visit, and then kept alone", async () => {
