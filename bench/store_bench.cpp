@@ -60,12 +60,12 @@ void BM_FinalScreen1000Frames(benchmark::State& state) {
   std::uint64_t transactions = 0, statements = 0;
   for (auto _ : state) {
     score += 1.0f; // every run ends with a new score
-    const std::uint64_t transactionsBefore = store.transactions(), statementsBefore = store.storageCalls();
+    const std::uint64_t transactionsBefore = store.commits(), statementsBefore = store.storageCalls();
     for (int frame = 0; frame < 1000; ++frame) {
       store.set(velora::keys::currentscore, score);
       if (!store.save()) state.SkipWithError("save failed");
     }
-    transactions += store.transactions() - transactionsBefore;
+    transactions += store.commits() - transactionsBefore;
     statements += store.storageCalls() - statementsBefore;
   }
   state.counters["transactions"] =

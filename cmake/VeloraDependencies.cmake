@@ -46,6 +46,9 @@ if(VELORA_DESKTOP)
   if(PKG_CONFIG_FOUND)
     velora_need_module(EPOXY epoxy "libepoxy" libepoxy-dev VELORA_DESKTOP)
     velora_need_module(FONTCONFIG fontconfig "fontconfig" libfontconfig-dev VELORA_DESKTOP)
+    # The daily board: a player's key and the requests.
+    velora_need_module(SODIUM libsodium "libsodium" libsodium-dev VELORA_DESKTOP)
+    velora_need_module(HTTPLIB cpp-httplib "cpp-httplib" libcpp-httplib-dev VELORA_DESKTOP)
   endif()
   # Header-only: the text labels and the screenshots.
   foreach(header stb_truetype stb_image_write)

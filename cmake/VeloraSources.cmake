@@ -7,7 +7,7 @@ file(GLOB_RECURSE VELORA_CORE_SOURCES CONFIGURE_DEPENDS
   ${VELORA_SRC}/platform/*.cpp ${VELORA_SRC}/state/*.cpp ${VELORA_SRC}/run/*.cpp ${VELORA_SRC}/vehicle/*.cpp
   ${VELORA_SRC}/track/*.cpp ${VELORA_SRC}/pickups/*.cpp ${VELORA_SRC}/menus/*.cpp ${VELORA_SRC}/displays/*.cpp
   ${VELORA_SRC}/hangar/*.cpp ${VELORA_SRC}/audio/*.cpp ${VELORA_SRC}/ads/*.cpp ${VELORA_SRC}/scenery/*.cpp
-  ${VELORA_SRC}/daily/*.cpp ${VELORA_SRC}/components.cpp)
+  ${VELORA_SRC}/daily/*.cpp ${VELORA_SRC}/options/*.cpp ${VELORA_SRC}/components.cpp)
 # The preference store on SQLite, native only: the browser keeps it in
 # IndexedDB (Node: in memory).
 set(VELORA_SQLITE_STORE_SOURCES ${VELORA_SRC}/platform/sqlite_store.cpp)

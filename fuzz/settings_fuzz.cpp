@@ -5,7 +5,8 @@
 //  - a value kept is the default or of its form, and the ads (the echo) are
 //    on only when every id (the address) is;
 //  - a bad value appended keeps what was read and turns its service off, and
-//    is reported at its line;
+//    is reported at its line (or counted by the last report, when there were
+//    too many to show);
 //  - desktop.ini: the values read are in their ranges; rewriting the text
 //    with changed settings reads back as the settings written, also with a
 //    bad line after it, and keeps every other line with its line break.
@@ -99,6 +100,12 @@ std::size_t reportLine(const std::string& report, const std::string& file, std::
   return n;
 }
 
+// True when the reports were too many and the last says that those up to
+// `line` were left out.
+bool leftOut(const std::vector<std::string>& reports, std::size_t line) {
+  return !reports.empty() && reports.back().ends_with("to line " + std::to_string(line) + ", not shown");
+}
+
 // settings.conf ------------------------------------------------------------
 
 struct GameField {
@@ -160,11 +167,12 @@ void checkGame(const Place& place, const std::string& text, std::uint8_t choice)
   check(t.adsOn == s.adsOn || f.off == &GameSettings::adsOn, "a bad echo address changed the ads");
   check(t.echoOn == s.echoOn || f.off == &GameSettings::echoOn, "a bad id changed the echo");
   // Its report is the last but those of other publishers' unit ids (at most 4).
-  check(std::any_of(reports.rbegin(), reports.rbegin() + std::min<std::ptrdiff_t>(5, std::ssize(reports)),
-                    [&](const std::string& r) {
-                      return reportLine(r, place.file.string(), line) == line &&
-                             r.find(std::string(": ") + f.name + ": ") != std::string::npos;
-                    }),
+  check(leftOut(reports, line) ||
+            std::any_of(reports.rbegin(), reports.rbegin() + std::min<std::ptrdiff_t>(5, std::ssize(reports)),
+                        [&](const std::string& r) {
+                          return reportLine(r, place.file.string(), line) == line &&
+                                 r.find(std::string(": ") + f.name + ": ") != std::string::npos;
+                        }),
         std::string("a bad ") + f.name + " appended was not reported at its line");
 }
 
@@ -185,8 +193,8 @@ PlayerSettings readDesktop(const std::string& path, const std::string& text,
     const std::size_t lines = lineCount(text);
     for (const std::string& p : problems) reportLine(p, path, lines);
   }
-  check(s.musicVolume >= 0 && s.musicVolume <= 100, "music_volume out of range");
-  check(s.effectsVolume >= 0 && s.effectsVolume <= 100, "effects_volume out of range");
+  check(s.options.musicVolume >= 0 && s.options.musicVolume <= 100, "music_volume out of range");
+  check(s.options.effectsVolume >= 0 && s.options.effectsVolume <= 100, "effects_volume out of range");
   for (int v : {s.windowSize.x, s.windowSize.y}) check(v >= 16 && v <= 16384, "window_size out of range");
   return s;
 }
@@ -206,18 +214,20 @@ std::string keyOf(std::string_view line) {
 }
 
 std::vector<std::string> written(const PlayerSettings& s) {
-  return {std::to_string(s.musicVolume), std::to_string(s.effectsVolume), s.fullscreen ? "1" : "0",
-          std::to_string(s.windowSize.x) + "x" + std::to_string(s.windowSize.y), s.frameTimes ? "1" : "0"};
+  return {std::to_string(s.options.musicVolume), std::to_string(s.options.effectsVolume),
+          s.options.fullscreen ? "1" : "0",
+          std::to_string(s.windowSize.x) + "x" + std::to_string(s.windowSize.y),
+          s.options.frameTimes ? "1" : "0"};
 }
 
 PlayerSettings changed(PlayerSettings s, std::uint8_t choice, std::uint8_t value) {
   const int volumes[] = {0, 1, 55, 99, 100};
   const int sizes[] = {16, 17, 640, 1920, 16383, 16384};
-  if (choice & 1) s.musicVolume = volumes[value % std::size(volumes)];
-  if (choice & 2) s.effectsVolume = volumes[(value / 5) % std::size(volumes)];
-  if (choice & 4) s.fullscreen = !s.fullscreen;
+  if (choice & 1) s.options.musicVolume = volumes[value % std::size(volumes)];
+  if (choice & 2) s.options.effectsVolume = volumes[(value / 5) % std::size(volumes)];
+  if (choice & 4) s.options.fullscreen = !s.options.fullscreen;
   if (choice & 8) s.windowSize = {sizes[value % std::size(sizes)], sizes[(value / 6) % std::size(sizes)]};
-  if (choice & 16) s.frameTimes = !s.frameTimes;
+  if (choice & 16) s.options.frameTimes = !s.options.frameTimes;
   return s;
 }
 
@@ -237,8 +247,8 @@ void checkDesktop(const Place& place, const std::string& text, std::uint8_t choi
             " line after it changed it",
         updated);
   const std::size_t line = lineCount(more);
-  check(!problems.empty() && reportLine(problems.back(), path, line) == line &&
-            problems.back().find(kDesktopNames[bad]) != std::string::npos,
+  check(leftOut(problems, line) || (!problems.empty() && reportLine(problems.back(), path, line) == line &&
+                                    problems.back().find(kDesktopNames[bad]) != std::string::npos),
         std::string("a bad ") + kDesktopNames[bad] + " appended was not reported at its line");
   if (text.empty()) return; // a new file, with every setting
   const std::vector<FileLine> was = linesOf(text), now = linesOf(updated);

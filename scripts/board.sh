@@ -8,7 +8,10 @@
 #       then both stop.
 #   scripts/board.sh --test [--load N] [--clients N]
 #       the board's tests against a fresh real PostgreSQL: the store and the
-#       API, a load test (N submissions from C clients; 200 from 20 unless
+#       API; the game's own daily runs (velora --autopilot --daily submitted
+#       with velora-board submit, the desktop game's SUBMIT, and the browser
+#       game's when scripts/web.sh --test has built it), each verified and
+#       ranked; a load test (N submissions from C clients; 200 from 20 unless
 #       given), and a fault test that kills workers and restarts PostgreSQL
 #       during load, after which every submission must be verified once.
 #
@@ -39,7 +42,7 @@ bash scripts/install-deps.sh
 source scripts/build-flags.sh
 cmake -S . -B build "${velora_build_flags[@]}" >/dev/null
 targets=(velora-board)
-[ "$mode" = test ] && targets+=(board_fly board_db_tests board_load)
+[ "$mode" = test ] && targets+=(board_fly board_db_tests board_load velora velora_desktop_tests)
 cmake --build build --parallel --target "${targets[@]}" >/dev/null
 board=$repo/build/src/board/velora-board
 
@@ -162,6 +165,32 @@ as env VELORA_BOARD_STORE_DB="$(conninfo velora_store)" VELORA_BOARD_URL="$api" 
   BOARD_FLY="$stage/board_fly" BOARD_TEST_OUT="$work/out" \
   "$stage/board_db_tests" --gtest_brief=1
 
+echo "== the game's own daily runs, desktop and browser"
+# What the players' games send, as they send it: \`velora --autopilot --daily\`
+# flies today's run (for as many frames as the headless flight of the day
+# takes, and a second more) and \`velora-board submit\` sends it; the desktop
+# game's SUBMIT and the browser game's send their own from the final screen.
+# The clients run as the user running this script.
+mkdir -p "$work/game" && chown "$owner" "$work/game"
+as "$stage/board_fly" "$work/game/headless.json"
+frames=$(grep -o '"frames": *[0-9]*' "$work/game/headless.json" | awk -F: '{n += $2} END {print n + 60}')
+game_env=(env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/game/config")
+"${game_env[@]}" build/src/desktop/velora --autopilot --daily --record "$work/game/desktop.json" --frames "$frames" \
+  --size 64x64 --mute --data-dir "$work/game/data" 2>&1 | grep -v '^log: '
+verdict=$("$board" submit "$api" "$work/game/desktop.json" --key-dir "$work/game/key" --name desktop --wait)
+echo "$verdict"
+if ! grep -q '"status":"verified"' <<<"$verdict" || ! grep -q '"rank":[0-9]' <<<"$verdict"; then
+  echo "board.sh: the run flown by velora --autopilot --daily was not verified and ranked" >&2
+  exit 1
+fi
+VELORA_BOARD_URL=$api "${game_env[@]}" build/src/desktop/velora_desktop_tests --gtest_brief=1 \
+  --gtest_filter='Daily.ASubmissionFromTheFinalScreenIsVerifiedAndRanked' 2>&1 | grep -v '^log: '
+if [ -f build-web/velora/index.html ] && [ -d tests/web/node_modules ]; then
+  VELORA_BOARD_URL=$api node --test tests/web/daily.test.mjs
+else
+  echo "board.sh: the browser game's run skipped: no browser build (scripts/web.sh --test makes one)"
+fi
+
 # $2 distinct daily runs of today into $1, flown by the autopilot (one
 # flight, told apart by a tap of a key that steers nothing).
 fly_runs() {
@@ -222,7 +251,8 @@ echo "workers killed: $kills; PostgreSQL restarted: $restarted; runs, verified, 
 if [ "$status" -ne 0 ] || [ "$counts" != "$load|$load|$load|$load" ] || [ "$restarted" != yes ]; then
   echo "board.sh: the fault test failed: every submission must be verified exactly once" >&2
   tail -20 "$work/workers.log" >&2 || true
+  grep -v 'workers verifying' "$work/server.log" | tail -20 >&2 || true
   tail -20 "$pg_dir/postgres.log" >&2 || true
   exit 1
 fi
-echo "board tests: 3 passed, 0 failed"
+echo "board tests: 4 passed, 0 failed"

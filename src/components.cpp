@@ -14,6 +14,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   scenery::registerComponents(registry);
   ads::registerComponents(registry);
   daily::registerComponents(registry);
+  options::registerComponents(registry);
 }
 
 } // namespace velora

@@ -41,5 +41,8 @@ void registerComponents(ComponentRegistry& registry);
 namespace daily {
 void registerComponents(ComponentRegistry& registry);
 }
+namespace options {
+void registerComponents(ComponentRegistry& registry);
+}
 
 } // namespace velora

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "board/names.h"
 #include "sim/daily.h"
 
 namespace velora::board {
@@ -20,7 +21,6 @@ namespace velora::board {
 // A daily run at 60 frames a second with input changing every frame writes
 // about 30 KiB a minute; an hour of it fits.
 inline constexpr std::size_t kMaxSubmissionBytes = 4u << 20;
-inline constexpr std::size_t kMaxNameBytes = 20;
 
 using PublicKey = std::array<unsigned char, 32>;
 using Signature = std::array<unsigned char, 64>;
@@ -43,11 +43,6 @@ struct Submission {
 };
 
 std::string signedMessage(const std::string& name, const std::string& recording);
-
-// "" when `name` may be shown on the board, else why not: 1 to 20 characters
-// of letters, digits, spaces and - _ . with no space at either end or two in
-// a row.
-std::string nameProblem(const std::string& name);
 
 // Reads and checks a body: its form, the name, the signature, the recording's
 // head. Throws BadSubmission naming the place.

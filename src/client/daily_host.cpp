@@ -152,6 +152,7 @@ bool DailyHost::afterFrame() {
     const bool lasting = !options_.recordFile.empty() || !options_.recordDir.empty();
     if (lasting) {
       outcome_.keptAt = path_;
+      report_("the daily run of " + outcome_.date + " is recorded in " + path_);
     } else {
       std::error_code ec;
       std::filesystem::remove(path_, ec);

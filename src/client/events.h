@@ -4,24 +4,64 @@
 // know nothing more of the game. Positions are in the window's (the page's)
 // own units from its top-left corner; the input map turns them into pixels.
 #include <cstdint>
+#include <string_view>
 #include <variant>
 
 #include "platform/math.h"
 
 namespace velora::client {
 
-// The keys the client acts on; every other key is Other.
+// The keys the client acts on; every other key is Other. From Left to
+// Digit9 they are the keys a binding may name, in the order of
+// bindableKeys() (platform/player_options.h).
 enum class KeyCode {
   Other,
   Left,
   Right,
   Up,
   Down,
-  Escape, // also a remote's Back
   Space,
-  Enter, // also the keypad's and a remote's Select
+  Escape,
+  Tab,
+  Backspace,
   A,
+  B,
+  C,
   D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Digit0,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  Digit5,
+  Digit6,
+  Digit7,
+  Digit8,
+  Digit9,
+  Enter, // also the keypad's and a remote's Select
+  Back,  // a remote's Back: Escape whatever the keyboard's bindings
   F1,
   F3,
   F5,
@@ -34,6 +74,11 @@ enum class KeyCode {
   Minus, // also the keypad's
   Plus,  // the = key, and the keypad's +
 };
+
+// A key's name in the player's bindings ("LEFT", "J", "7"); "" for a key
+// that cannot be bound. Other for a name that is none.
+std::string_view keyName(KeyCode key);
+KeyCode keyNamed(std::string_view name);
 
 struct KeyEvent {
   KeyCode key = KeyCode::Other;

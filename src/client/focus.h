@@ -9,6 +9,13 @@
 // up. The arrows reach the game as arrow keys too; a click or a touch hides
 // the highlight.
 //
+// A scene may keep arrows for itself (KeyboardSettings: the hangar steps its
+// jets on Left and Right): those then never move the highlight, and the
+// others step through the buttons in reading order. It may also give Space
+// (and Enter with nothing highlighted) a button to press in place of the
+// remote button: on the controls screen, PLAY, so that Space plays there
+// without choosing a control method as the remote button does.
+//
 // Pressable: active in the scene, an enabled collider, a component that
 // handles presses or releases, something drawn (a mesh or a label), and its
 // centre on the screen in front of the camera.
@@ -40,13 +47,13 @@ public:
 
 private:
   enum class Route { None, Press, Remote };
-  void move(Engine& engine, glm::ivec2 size, glm::vec2 direction);
-  void confirm(Engine& engine, Route& route, bool down);
+  void move(Engine& engine, glm::ivec2 size, glm::vec2 direction, const KeyboardSettings& keyboard);
+  void confirm(Engine& engine, Route& route, bool down, NavAction::Confirmer by);
 
   ObjectId focus_;
   bool shown_ = false;
   glm::vec2 lastSeen_{0.0f}; // where the highlighted object was on the screen
-  Route enter_ = Route::None, pad_ = Route::None;
+  Route enter_ = Route::None, pad_ = Route::None, space_ = Route::None;
   FrameButton remote_;
   float clock_ = 0.0f; // for the highlight's pulse
 };

@@ -16,7 +16,7 @@ constexpr int kVolumeStep = 10; // percent per key press
 FrameDriver::FrameDriver(Host& host, const SceneLibrary& scenes, ClientServices services,
                          const ClientOptions& options)
     : host_(host), options_(options), gameSettings_(std::move(services.settings)), random_(options.seed),
-      input_(options.input), player_(options.player) {
+      input_(options.input), followed_(options.options) {
   log_.setSink(options.log);
   log_.keepLines(false); // the course logs every frame; the lines are only passed on
   // The store's problems reach standard error when the log goes nowhere.
@@ -24,7 +24,8 @@ FrameDriver::FrameDriver(Host& host, const SceneLibrary& scenes, ClientServices 
     log_.write(m);
     if (!options_.log) report(m);
   });
-  applyVolumes();
+  setVolumes(followed_);
+  input_.bind(followed_.keys);
 
   AdBridge* admob = gameSettings_.adsOn ? static_cast<AdBridge*>(&ads_) : &adsOff_;
   Ping* echo = gameSettings_.echoOn && services.echo ? services.echo : &echoOff_;
@@ -36,6 +37,8 @@ FrameDriver::FrameDriver(Host& host, const SceneLibrary& scenes, ClientServices 
   description.services.daily = daily_.get();
   description.services.board = services.board;
   engine_ = std::make_unique<Engine>(description);
+  engine_->setPlayerOptions(followed_);
+  engine_->offerFullscreen(host_.hasFullscreenKey());
 }
 
 // The flight's engine goes before the player's.
@@ -56,11 +59,12 @@ void FrameDriver::releaseAll() {
 
 // From this frame the flight is what the player sees and steers: nothing held
 // goes with it, the autopilot starts afresh, and it sounds at the game's
-// volume.
+// volume and looks as the player's options say (they change no run).
 void FrameDriver::beginFlight() {
   releaseAll();
   pilot_ = autopilot::Autopilot{};
   daily_->flying()->setVolume(engine_->settings().volume);
+  daily_->flying()->setPlayerOptions(engine_->playerOptions());
 }
 
 void FrameDriver::endFlight() {
@@ -70,37 +74,76 @@ void FrameDriver::endFlight() {
   mixer_.setMaster(g.volume, g.audioPaused);
 }
 
-void FrameDriver::applyVolumes() {
-  mixer_.setPlayerVolumes(static_cast<float>(player_.musicVolume) / 100.0f,
-                          static_cast<float>(player_.effectsVolume) / 100.0f);
-}
-
+// The player's keys change the options as the options screen does.
 void FrameDriver::playerKey(KeyCode key) {
+  PlayerOptions o = engine_->playerOptions();
   int* volume = nullptr;
   int step = kVolumeStep;
   const char* name = "";
   switch (key) {
   case KeyCode::LeftBracket:
   case KeyCode::RightBracket:
-    volume = &player_.musicVolume;
+    volume = &o.musicVolume;
     step = key == KeyCode::LeftBracket ? -kVolumeStep : kVolumeStep;
     name = "MUSIC ";
     break;
   case KeyCode::Minus:
   case KeyCode::Plus:
-    volume = &player_.effectsVolume;
+    volume = &o.effectsVolume;
     step = key == KeyCode::Minus ? -kVolumeStep : kVolumeStep;
     name = "EFFECTS ";
     break;
   case KeyCode::F3:
-    player_.frameTimes = !player_.frameTimes;
-    return;
+    o.frameTimes = !o.frameTimes;
+    break;
   default:
     return;
   }
-  *volume = std::clamp(*volume + step, 0, 100);
-  applyVolumes();
-  notice_.show(name + std::to_string(*volume) + "%");
+  if (volume) {
+    *volume = std::clamp(*volume + step, 0, 100);
+    notice_.show(name + std::to_string(*volume) + "%");
+  }
+  engine_->setPlayerOptions(o);
+}
+
+// A key pressed while the options screen asks for one: true when it was the
+// answer (or called the question off), which the game then does not see.
+bool FrameDriver::answerKeyAsked(const KeyEvent& k) {
+  const std::optional<KeyAction> asked = engine_->keyAsked();
+  if (!asked || k.key == KeyCode::Enter) return false;
+  if (input_.actionOf(k.key) == KeyAction::Escape && *asked != KeyAction::Escape) {
+    engine_->askForKey(std::nullopt);
+    return true;
+  }
+  const std::string_view name = keyName(k.key);
+  if (name.empty()) {
+    if (k.key != KeyCode::Other) return false; // the player's own keys work as ever
+    notice_.show("THAT KEY CANNOT BE USED");
+    return true;
+  }
+  PlayerOptions o = engine_->playerOptions();
+  bindKey(o, *asked, std::string(name));
+  engine_->setPlayerOptions(o);
+  engine_->askForKey(std::nullopt);
+  followOptions();
+  return true;
+}
+
+void FrameDriver::setVolumes(const PlayerOptions& o) {
+  mixer_.setPlayerVolumes(static_cast<float>(o.musicVolume) / 100.0f,
+                          static_cast<float>(o.effectsVolume) / 100.0f);
+}
+
+// The mixer, the input map and the host follow the options; the front-end
+// keeps them.
+void FrameDriver::followOptions() {
+  const PlayerOptions& o = engine_->playerOptions();
+  if (o == followed_) return;
+  setVolumes(o);
+  input_.bind(o.keys);
+  if (o.fullscreen != followed_.fullscreen && host_.hasFullscreenKey()) host_.setFullscreen(o.fullscreen);
+  followed_ = o;
+  host_.keepOptions(o);
 }
 
 // The ads as the game's placements would ask for them, under the same names.
@@ -140,7 +183,9 @@ bool FrameDriver::toAd(const InputEvent& event) {
     ads_.press(input_.toPixels(m->position), host_.drawable());
   if (const auto* f = std::get_if<FingerEvent>(&event); f && f->phase == FingerPhase::Down)
     ads_.press(input_.toPixels(f->position), host_.drawable());
-  if (const auto* k = std::get_if<KeyEvent>(&event); k && k->down && k->key == KeyCode::Escape) ads_.close();
+  if (const auto* k = std::get_if<KeyEvent>(&event);
+      k && k->down && input_.actionOf(k->key) == KeyAction::Escape)
+    ads_.close();
   if (const auto* p = std::get_if<PadButtonEvent>(&event);
       p && p->down && (p->button == PadButton::B || p->button == PadButton::Start))
     ads_.close();
@@ -172,8 +217,12 @@ void FrameDriver::handle(const InputEvent& event) {
     return;
   }
   if (const auto* k = std::get_if<KeyEvent>(&event); k && k->down && !k->repeat) {
+    if (answerKeyAsked(*k)) return;
     if (host_.hasFullscreenKey() && (k->key == KeyCode::F11 || (k->key == KeyCode::Enter && k->alt))) {
-      host_.toggleFullscreen();
+      PlayerOptions o = engine_->playerOptions();
+      o.fullscreen = !o.fullscreen;
+      engine_->setPlayerOptions(o);
+      followOptions();
       return;
     }
     if (k->key == KeyCode::F1) help_ = !help_;
@@ -183,7 +232,7 @@ void FrameDriver::handle(const InputEvent& event) {
   if (toAd(event)) return;
   // A daily flight has no highlight: what a press does there comes from the
   // pointer alone, as its recording and the board's replay have it.
-  if (const std::optional<NavAction> nav = navigationOf(event);
+  if (const std::optional<NavAction> nav = navigationOf(event, input_.keyOf(KeyAction::Remote));
       nav && !daily_->flying() && focus_.act(*nav, *engine_, host_.drawable()))
     return;
   input_.handle(event);
@@ -234,6 +283,7 @@ void FrameDriver::frame(float dt, const std::function<void()>& takeEvents) {
   input_.setSizes(host_.size(), host_.drawable());
   InputState in;
   input_.update(in, dt);
+  in.safeArea = host_.safeArea();
   const bool enterRemote = focus_.takeRemote(); // taken every frame
   in.remote = in.remote || (!flight && enterRemote);
   if (options_.autopilot) pilot_.drive(engine, in);
@@ -256,6 +306,7 @@ void FrameDriver::frame(float dt, const std::function<void()>& takeEvents) {
     watcher_->afterFrame(engine, ads_.fullScreen());
   }
   followSettings();
+  followOptions();
   draw(host_.drawable(), dt, began);
 }
 
@@ -285,12 +336,13 @@ void FrameDriver::draw(glm::ivec2 size, float dt, std::chrono::steady_clock::tim
   }
   ads_.draw(renderer_, size);
   frameTimes_.add(dt, std::chrono::duration<float>(std::chrono::steady_clock::now() - began).count());
-  if (player_.frameTimes) frameTimes_.draw(renderer_, size);
+  if (options().frameTimes) frameTimes_.draw(renderer_, size);
+  // The controls panel shows the volumes itself: a notice of one just
+  // changed would only cover it.
   if (help_)
-    drawHelp(renderer_, size,
-             helpText(host_.hasFullscreenKey(), player_.musicVolume, player_.effectsVolume,
-                      options_.settingsFile));
-  notice_.draw(renderer_, size, dt);
+    drawHelp(renderer_, size, helpText(host_.hasFullscreenKey(), options(), options_.settingsFile));
+  else
+    notice_.draw(renderer_, size, dt);
   renderer_.flushOverlay(size);
 }
 

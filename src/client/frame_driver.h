@@ -14,7 +14,12 @@
 //
 // The player's own keys: F1 the controls, F3 the frame times, [ and ] the
 // music volume, - and + the effects volume, F11 or Alt+Enter full screen
-// where the host has it, F5 to F8 the simulated ads with debugAds.
+// where the host has it, F5 to F8 the simulated ads with debugAds. They
+// change the player's options as the options screen does; after each frame
+// the driver follows the options (the mixer's volumes, the key bindings, full
+// screen) and hands them to the front-end to keep. While the options screen
+// asks for a key, the next bindable key pressed is the answer (Enter still
+// presses the chosen button, and the Escape key calls it off).
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -41,13 +46,6 @@
 
 namespace velora::client {
 
-// What the player's own keys change.
-struct PlayerControls {
-  int musicVolume = 100;   // percent
-  int effectsVolume = 100; // percent
-  bool frameTimes = false; // the frame-time overlay shows
-};
-
 struct ClientOptions {
   std::uint32_t seed = 1;
   // The display's refresh period, when the front-end knows it: one physics
@@ -59,7 +57,7 @@ struct ClientOptions {
   bool debugAds = false;  // F5 to F8 drive the simulated network
   bool autopilot = false; // the autopilot steers and opens the start gate
   InputOptions input;
-  PlayerControls player;    // at the start
+  PlayerOptions options;    // the player's, at the start (the front-end keeps them: Host::keepOptions)
   std::string settingsFile; // where the player's settings are kept, for the controls panel; "" nowhere
   DebugLog::Sink log;       // where the game's debug log goes; none: nowhere
   DailyOptions daily;       // the day the daily run flies and where its recordings go
@@ -130,7 +128,7 @@ public:
   const FocusNavigator& focus() const { return focus_; }
   DebugLog& log() { return log_; }
   PrefStore& prefs() { return *prefs_; }
-  const PlayerControls& player() const { return player_; }
+  const PlayerOptions& options() const { return engine_->playerOptions(); }
   bool stereo() { return render::sideBySide(engine(), options_.stereo); }
 
 private:
@@ -139,7 +137,9 @@ private:
   bool toAd(const InputEvent& event);
   void closeAdAsAutopilot(float dt);
   bool coveredByAd();
-  void applyVolumes();
+  bool answerKeyAsked(const KeyEvent& key);
+  void setVolumes(const PlayerOptions& options);
+  void followOptions();
   void followSettings();
   void draw(glm::ivec2 size, float dt, std::chrono::steady_clock::time_point began);
   void beginFlight();
@@ -171,7 +171,7 @@ private:
   bool quit_ = false;
   std::string failure_; // why a frame was refused
   bool help_ = false;
-  PlayerControls player_;
+  PlayerOptions followed_; // the options as the mixer, the input map and the host have them
   FrameTimes frameTimes_;
   Notice notice_;
   bool cursorShown_ = true, awake_ = false;

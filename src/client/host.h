@@ -2,6 +2,9 @@
 // What the client core asks of the window or the page it runs in.
 #include <glm/glm.hpp>
 
+#include "platform/input.h"
+#include "platform/player_options.h"
+
 namespace velora::client {
 
 class Host {
@@ -10,13 +13,20 @@ public:
   // The window (page) in the units of the events' positions, and in pixels.
   virtual glm::vec2 size() const = 0;
   virtual glm::ivec2 drawable() const = 0;
+  // What the device keeps for itself at each edge (a notch, round corners, a
+  // home bar), in drawable pixels: the game lays itself out inside the rest.
+  virtual Insets safeArea() const { return {}; }
   virtual void showCursor(bool shown) = 0;
   // The screen stays awake while asked (no screen saver, no sleep).
   virtual void keepAwake(bool awake) = 0;
-  // Whether the player's keys (F11, Alt+Enter) turn full screen on and off:
-  // not where the platform keeps them for itself (a browser's own full screen).
+  // Whether full screen is the player's to choose (F11, Alt+Enter and the
+  // full-screen option): not where the platform keeps it for itself (a
+  // browser's own full screen).
   virtual bool hasFullscreenKey() const { return false; }
-  virtual void toggleFullscreen() {}
+  virtual void setFullscreen(bool /*on*/) {}
+  // The player's options changed (the options screen, the player's keys):
+  // the front-end keeps them.
+  virtual void keepOptions(const PlayerOptions& /*options*/) {}
 };
 
 } // namespace velora::client

@@ -12,7 +12,8 @@ constexpr float kStickInUse = 16000.0f / 32767.0f; // a stick pushed this far is
 constexpr float kGyroReportsPerSecond = 250.0f;    // a controller's gyroscope, about
 constexpr std::int64_t kMouseFinger = -1;          // the left button as a finger (touchFromMouse)
 
-std::optional<Key> keyOf(KeyCode k) {
+// The arrow keys as the focus navigator reads them, whatever the bindings.
+std::optional<Key> arrowOf(KeyCode k) {
   switch (k) {
   case KeyCode::Left:
     return Key::LeftArrow;
@@ -22,12 +23,13 @@ std::optional<Key> keyOf(KeyCode k) {
     return Key::UpArrow;
   case KeyCode::Down:
     return Key::DownArrow;
-  case KeyCode::Escape:
-    return Key::Escape;
   default:
     return std::nullopt;
   }
 }
+
+constexpr int kFirstBindable = static_cast<int>(KeyCode::Left);
+constexpr int kBindableCount = static_cast<int>(KeyCode::Digit9) - kFirstBindable + 1;
 
 std::optional<Key> dpadOf(PadButton b) {
   switch (b) {
@@ -62,13 +64,29 @@ std::size_t index(Key k) { return static_cast<std::size_t>(k); }
 
 } // namespace
 
-std::optional<NavAction> navigationOf(const InputEvent& event) {
+std::string_view keyName(KeyCode key) {
+  const int i = static_cast<int>(key) - kFirstBindable;
+  return i >= 0 && i < kBindableCount && static_cast<std::size_t>(kBindableCount) == bindableKeys().size()
+             ? bindableKeys()[static_cast<std::size_t>(i)]
+             : std::string_view();
+}
+
+KeyCode keyNamed(std::string_view name) {
+  const auto keys = bindableKeys();
+  for (std::size_t i = 0; i < keys.size() && i < static_cast<std::size_t>(kBindableCount); ++i)
+    if (keys[i] == name) return static_cast<KeyCode>(kFirstBindable + static_cast<int>(i));
+  return KeyCode::Other;
+}
+
+std::optional<NavAction> navigationOf(const InputEvent& event, KeyCode remoteKey) {
   using Kind = NavAction::Kind;
   if (const auto* k = std::get_if<KeyEvent>(&event)) {
     if (k->key == KeyCode::Enter)
       return NavAction{Kind::Confirm, {}, NavAction::Confirmer::Keyboard, k->down, k->repeat};
-    const std::optional<Key> arrow = keyOf(k->key);
-    if (k->down && arrow && *arrow != Key::Escape) return NavAction{Kind::Move, directionOf(*arrow)};
+    if (k->key == remoteKey)
+      return NavAction{Kind::Space, {}, NavAction::Confirmer::Keyboard, k->down, k->repeat};
+    if (const std::optional<Key> arrow = arrowOf(k->key); k->down && arrow)
+      return NavAction{Kind::Move, directionOf(*arrow)};
   } else if (const auto* p = std::get_if<PadButtonEvent>(&event)) {
     if (p->button == PadButton::A)
       return NavAction{Kind::Confirm, {}, NavAction::Confirmer::Controller, p->down};
@@ -95,7 +113,7 @@ glm::vec2 InputMap::toPixels(glm::vec2 p) const {
 void InputMap::releaseAll() {
   keys_.fill({});
   pad_.fill({});
-  spaceRemote_ = padEscape_ = button0_ = {};
+  keyRemote_ = padEscape_ = button0_ = {};
   rightHeld_ = false;
   held_.clear();
   tilt_.keyA = tilt_.keyD = false;
@@ -134,10 +152,45 @@ void InputMap::handle(const InputEvent& event) {
       event);
 }
 
+void InputMap::bind(const std::array<std::string, kKeyActions>& keys) {
+  std::array<KeyCode, kKeyActions> bound{};
+  for (std::size_t i = 0; i < kKeyActions; ++i) bound[i] = keyNamed(keys[i]);
+  if (bound == bound_) return;
+  bound_ = bound;
+  releaseAll();
+}
+
+KeyCode InputMap::keyOf(KeyAction action) const { return bound_[static_cast<std::size_t>(action)]; }
+
+std::optional<KeyAction> InputMap::actionOf(KeyCode key) const {
+  if (key == KeyCode::Back) return KeyAction::Escape;
+  for (std::size_t i = 0; i < kKeyActions; ++i)
+    if (key != KeyCode::Other && bound_[i] == key) return static_cast<KeyAction>(i);
+  return std::nullopt;
+}
+
 void InputMap::key(const KeyEvent& e) {
   if (e.down) inUse_ = InputKind::KeyboardMouse;
-  if (const std::optional<Key> k = keyOf(e.key)) keys_[index(*k)].set(e.down);
-  if (e.key == KeyCode::Space) spaceRemote_.set(e.down);
+  if (const std::optional<KeyAction> action = actionOf(e.key)) {
+    switch (*action) {
+    case KeyAction::SteerLeft:
+      keys_[index(Key::LeftArrow)].set(e.down);
+      break;
+    case KeyAction::SteerRight:
+      keys_[index(Key::RightArrow)].set(e.down);
+      break;
+    case KeyAction::Remote:
+      keyRemote_.set(e.down);
+      break;
+    case KeyAction::Escape:
+    case KeyAction::Count:
+      keys_[index(Key::Escape)].set(e.down);
+      break;
+    }
+    return;
+  }
+  if (e.key == KeyCode::Up) keys_[index(Key::UpArrow)].set(e.down);
+  if (e.key == KeyCode::Down) keys_[index(Key::DownArrow)].set(e.down);
   if (e.key == KeyCode::A) tilt_.keyA = e.down;
   if (e.key == KeyCode::D) tilt_.keyD = e.down;
 }
@@ -208,7 +261,7 @@ void InputMap::update(InputState& out, float dt) {
   }
   const bool padEscape = padEscape_.take();
   out.keys[index(Key::Escape)] = out.keys[index(Key::Escape)] || padEscape;
-  out.remote = spaceRemote_.take();
+  out.remote = keyRemote_.take();
   out.pointer = pointer_;
   out.pointerHeld = button0_.take();
   out.mouseX = mouseDx_ * kMouseAxisPerPixel;

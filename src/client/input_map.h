@@ -2,7 +2,9 @@
 // The client's input events to the engine's input state, the same for every
 // front-end:
 //   keyboard   arrows, Escape; Space is the remote button; A and D tilt the
-//              emulated accelerometer
+//              emulated accelerometer. Steering (the left and right arrows),
+//              the remote button and Escape are the player's bindings
+//              (bind()): a key bound to one of them does only that
 //   mouse      pointer and button 0; its motion gives the "Mouse X" axis;
 //              dragging with the right button turns the emulated headset (the
 //              head's view; the gyroscope reports the attitude that shows it)
@@ -21,11 +23,13 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "client/events.h"
 #include "platform/fingers.h"
 #include "platform/input.h"
+#include "platform/player_options.h"
 #include "platform/tilt.h"
 
 namespace velora::client {
@@ -58,10 +62,11 @@ struct InputOptions {
 };
 
 // What an event means to the focus navigator: move the highlight, the confirm
-// button of the keyboard (Enter) or of a controller (A) going down or up, or a
-// click or touch (which hides the highlight).
+// button of the keyboard (Enter) or of a controller (A) going down or up,
+// Space going down or up (the remote button, unless the scene gives it a
+// button of its own), or a click or touch (which hides the highlight).
 struct NavAction {
-  enum class Kind { Move, Confirm, PointerUsed };
+  enum class Kind { Move, Confirm, Space, PointerUsed };
   enum class Confirmer { Keyboard, Controller };
   Kind kind = Kind::Move;
   glm::vec2 direction{0.0f}; // a move: a unit step on the screen, y up
@@ -70,7 +75,8 @@ struct NavAction {
   bool repeat = false;
 };
 
-std::optional<NavAction> navigationOf(const InputEvent& event);
+// `remoteKey`: the key bound to the remote button (the Space of Kind::Space).
+std::optional<NavAction> navigationOf(const InputEvent& event, KeyCode remoteKey = KeyCode::Space);
 
 class InputMap {
 public:
@@ -88,6 +94,13 @@ public:
   // The input the player used last: a key or mouse button, a finger, or a
   // controller's button or stick. Keyboard and mouse until one is used.
   InputKind inUse() const { return inUse_; }
+  // The keys of the player's bindings (PlayerOptions::keys); what was held
+  // is let go.
+  void bind(const std::array<std::string, kKeyActions>& keys);
+  // The key bound to an action, and the action a key is bound to, if any (a
+  // remote's Back is always Escape).
+  KeyCode keyOf(KeyAction action) const;
+  std::optional<KeyAction> actionOf(KeyCode key) const;
 
 private:
   void key(const KeyEvent& e);
@@ -103,7 +116,8 @@ private:
   glm::vec2 window_{800.0f, 480.0f};
   glm::ivec2 drawable_{800, 480};
   std::array<FrameButton, kKeys> keys_{}, pad_{};
-  FrameButton spaceRemote_, padEscape_;
+  std::array<KeyCode, kKeyActions> bound_{KeyCode::Left, KeyCode::Right, KeyCode::Space, KeyCode::Escape};
+  FrameButton keyRemote_, padEscape_;
   glm::vec2 pointer_{0.0f};
   FrameButton button0_;
   bool rightHeld_ = false;

@@ -9,8 +9,11 @@ namespace velora::client {
 
 namespace {
 constexpr float kBannerLoadSeconds = 0.5f;
-// Density-independent pixels: the game lays ads out for a 480-high screen.
-float dp(glm::ivec2 screen) { return std::max(1.0f, static_cast<float>(screen.y) / 480.0f); }
+// Density-independent pixels: the game lays ads out for a screen 480 across
+// its shorter side.
+float dp(glm::ivec2 screen) {
+  return std::max(1.0f, static_cast<float>(std::min(screen.x, screen.y)) / 480.0f);
+}
 } // namespace
 
 SimulatedAds::SimulatedAds(float loadSeconds, float videoSeconds)

@@ -119,10 +119,14 @@ void dailyboard::showBoard(const BoardAnswer& a) {
   for (std::size_t i = 0; i < ranks.size(); ++i) {
     const BoardRow* row = i < rows->size() ? &(*rows)[i] : nullptr;
     const Color& colour = row && row->name == me ? kGold : kWhite;
+    const auto cell = [&](const std::vector<ObjRef>& column, const std::string& text) {
+      if (i >= column.size()) return;
+      column[i].setText(text);
+      column[i].setColor(colour);
+    };
     ranks[i].setText(row ? std::to_string(row->rank) : "");
-    if (i < names.size()) names[i].setText(row ? row->name : ""), names[i].setColor(colour);
-    if (i < scores.size())
-      scores[i].setText(row ? std::to_string(row->score) : ""), scores[i].setColor(colour);
+    cell(names, row ? row->name : "");
+    cell(scores, row ? std::to_string(row->score) : "");
   }
 }
 

@@ -34,8 +34,11 @@ public:
 };
 
 Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& options)
-    : window_(window), options_(options), saved_(options.settings), fullscreen_(options.settings.fullscreen),
+    : window_(window), options_(options), saved_(options.settings), kept_(options.settings.options),
       windowSize_(options.settings.windowSize) {
+  // Full screen as the window opened (the command line may say otherwise for
+  // this run, which is not kept).
+  kept_.fullscreen = window.fullscreen();
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
   if (!options.controllerDb.empty()) {
     // Lines SDL cannot take, or for another platform, are left out.
@@ -49,9 +52,18 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
   client::ClientServices services;
   services.openStore = [this](const Diagnostics& report) -> std::unique_ptr<PrefStore> {
     if (options_.memoryStore) return std::make_unique<MemoryPrefStore>(memory_);
-    return SqlitePrefStore::open(storePath(defaultDataDir(options_.dataDir, report)), report);
+    const std::string dir = options_.dataDir.empty() ? defaultDataDir({}, report) : options_.dataDir;
+    return SqlitePrefStore::open(storePath(dir), report);
   };
   services.echo = &ping_;
+  // The daily board, when the player has set one: the key and the recordings
+  // are kept in the data directory.
+  const std::string dataDir = options.memoryStore && options.board.empty() ? ""
+                              : options.dataDir.empty()                    ? defaultDataDir()
+                                                                           : options.dataDir;
+  board_ = std::make_unique<HttpBoard>(options.board, dataDir, options.settings.boardName,
+                                       client::FrameDriver::report);
+  services.board = board_.get();
   services.settings = readSettings(
       options.gameSettingsFile.empty() ? settingsFile() : std::filesystem::path(options.gameSettingsFile),
       client::FrameDriver::report);
@@ -62,10 +74,12 @@ Game::Game(Window& window, const SceneLibrary& scenes, const GameOptions& option
   co.debugAds = options.debugAds;
   co.autopilot = options.autopilot;
   co.input.touchFromMouse = options.touchFromMouse;
-  co.player = {options.settings.musicVolume, options.settings.effectsVolume, options.settings.frameTimes};
+  co.options = kept_;
   co.settingsFile = options.settingsFile;
   co.log = logFile_.sink(options.verbose, options.logFile);
   co.daily = options.daily;
+  if (co.daily.recordFile.empty() && co.daily.recordDir.empty() && !options.memoryStore)
+    co.daily.recordDir = (std::filesystem::path(dataDir) / "daily").string();
   startClient(scenes, std::move(services), co);
   synth_ = sound::synthesiseInBackground(mixer());
   if (options.audio) audioDevice_ = openSoundDevice(mixer());
@@ -92,9 +106,7 @@ bool Game::record(const std::string& path, std::string& error) {
   start.scene = start_;
   start.seed = options_.seed;
   start.frameTime = start.physicsStep = engine().physicsStep();
-  const PrefStore& prefs = client().prefs();
-  if (const auto* s = dynamic_cast<const SqlitePrefStore*>(&prefs)) start.prefs = s->values();
-  if (const auto* m = dynamic_cast<const MemoryPrefStore*>(&prefs)) start.prefs = m->values();
+  start.prefs = client().prefs().values();
   if (start_ == kShowcaseScene) {
     start.scenes[start_] = showcaseScene();
     start.build = engine().scenes().build;
@@ -128,26 +140,35 @@ bool Game::finishRecording(std::string& error) {
 }
 
 PlayerSettings Game::settings() const {
-  const client::PlayerControls& p = client().player();
-  PlayerSettings s;
-  s.musicVolume = p.musicVolume;
-  s.effectsVolume = p.effectsVolume;
-  s.frameTimes = p.frameTimes;
-  s.fullscreen = fullscreen_;
+  PlayerSettings s = saved_; // the daily board and the name are not changed in the game
+  s.options = client().options();
   s.windowSize = windowSize_;
   return s;
 }
 
-void Game::shutdown() {
-  client().save();
-  const PlayerSettings now = settings();
+void Game::keepOptions(const PlayerOptions& now) {
+  PlayerSettings changed = saved_;
+  applyChanges(changed.options, kept_, now);
+  kept_ = now;
+  keep(changed);
+}
+
+void Game::keep(const PlayerSettings& now) {
   std::string error;
-  if (!options_.settingsFile.empty() && now != saved_) {
-    if (writePlayerSettings(options_.settingsFile, saved_, now, error))
-      saved_ = now;
-    else
-      client::FrameDriver::report("the settings could not be kept: " + error);
-  }
+  if (options_.settingsFile.empty() || now == saved_) return;
+  if (writePlayerSettings(options_.settingsFile, saved_, now, error))
+    saved_ = now;
+  else
+    client::FrameDriver::report("the settings could not be kept: " + error);
+}
+
+bool Game::shutdown() {
+  const bool saved = client().prefs().close();
+  if (!saved) client::FrameDriver::report("the last save failed: the player's latest changes are not kept");
+  PlayerSettings now = saved_;
+  now.windowSize = windowSize_;
+  keep(now);
+  return saved;
 }
 
 void Game::showCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
@@ -157,11 +178,6 @@ void Game::keepAwake(bool awake) {
     SDL_DisableScreenSaver();
   else
     SDL_EnableScreenSaver();
-}
-
-void Game::toggleFullscreen() {
-  window_.toggleFullscreen();
-  fullscreen_ = window_.fullscreen();
 }
 
 void Game::handle(const SDL_Event& e) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "client/front_end.h"
+#include "desktop/board_link.h"
 #include "desktop/debug_log_file.h"
 #include "desktop/player_settings.h"
 #include "desktop/sdl_input.h"
@@ -27,8 +28,8 @@ struct GameOptions {
   bool audio = true;           // open a sound device
   bool debugAds = false;       // F5..F8 drive the simulated ads
   std::string controllerDb;    // a gamecontrollerdb.txt to load
-  PlayerSettings settings;     // the player's volumes and what F3 shows at start
-  std::string settingsFile;    // where shutdown() keeps what the player changed; "" for nowhere
+  PlayerSettings settings;     // as the player's settings file has them (the options, the daily board)
+  std::string settingsFile;    // where what the player changes is kept; "" for nowhere
   std::string
       gameSettingsFile;   // ad ids and the echo target; "" for the game's settings file (settingsFile())
   bool autopilot = false; // the autopilot steers and opens the start gate
@@ -36,7 +37,12 @@ struct GameOptions {
   // debug_log_file.h), else nowhere.
   bool verbose = false;
   std::string logFile;
-  client::DailyOptions daily; // the day the daily run flies and where its recordings go
+  // The daily board of this session (the settings' unless the command line
+  // names another); "" for none: nothing is sent.
+  std::string board;
+  // The day the daily run flies and where its recordings go (by default one
+  // file a flight in the data directory's "daily" folder).
+  client::DailyOptions daily;
 };
 
 class Game final : public client::FrontEnd {
@@ -56,9 +62,10 @@ public:
   // One frame of `dt` seconds of real time.
   void step(float dt);
   void present() { window_.swap(); }
-  // Saves the preferences and what the player changed of the settings (a
-  // clean quit).
-  void shutdown();
+  // Saves the preferences and the window's size (a clean quit; the
+  // player's options are kept as they change); false when the last save of
+  // the preferences failed.
+  bool shutdown();
   // The player's settings as changed in the game so far.
   PlayerSettings settings() const;
 
@@ -70,16 +77,20 @@ private:
   void showCursor(bool shown) override;
   void keepAwake(bool awake) override;
   bool hasFullscreenKey() const override { return true; }
-  void toggleFullscreen() override;
+  void setFullscreen(bool on) override { window_.setFullscreen(on); }
+  void keepOptions(const PlayerOptions& options) override;
+  // Updates the settings file from `saved_` to `now`.
+  void keep(const PlayerSettings& now);
 
   Window& window_;
   GameOptions options_;
   DebugLogFile logFile_;
-  PlayerSettings saved_; // as the settings file has them
-  bool fullscreen_;
+  PlayerSettings saved_;  // as the settings file has them
+  PlayerOptions kept_;    // the options as last handed to keepOptions()
   glm::ivec2 windowSize_; // the player's own, not the full screen's or a maximised one
   MemoryStorage memory_;
   IcmpPing ping_{client::FrameDriver::report};
+  std::unique_ptr<HttpBoard> board_;
   Controllers controllers_;
   std::thread synth_; // the sounds are made while the first frames draw
   SDL_AudioDeviceID audioDevice_ = 0;

@@ -13,21 +13,29 @@
 #include "cli/command_line.h"
 #include "client/game_scenes.h"
 #include "desktop/game.h"
+#include "desktop/instance_lock.h"
 #include "desktop/play.h"
 #include "desktop/player_settings.h"
 #include "desktop/replay.h"
 #include "desktop/showcase.h"
 #include "platform/assets.h"
 #include "platform/format.h"
+#include "platform/safe_files.h"
 #include "platform/settings.h"
+#include "platform/sqlite_store.h"
 #include "platform/text_file.h"
 #include "render/text.h"
+#include "sim/daily.h"
+#include "sim/recording.h"
 
 namespace {
 
 using velora::parseWhole;
 
 using Clock = std::chrono::steady_clock;
+
+// The game's screen of the daily run, which asks for the day's flight.
+constexpr const char* kDailyScreen = "daily";
 
 struct Options {
   bool windowed = false, fullscreen = false;
@@ -38,17 +46,9 @@ struct Options {
   bool sizeGiven = false;
   bool touchFromMouse = false, stereo = false, mute = false, debugAds = false, noVsync = false;
   bool autopilot = false, verbose = false;
+  bool daily = false;
+  std::string date, board;
 };
-
-bool parseSize(const std::string& s, glm::ivec2& out) {
-  const std::size_t x = s.find('x');
-  long long w = 0, h = 0;
-  if (x == std::string::npos || !parseWhole(std::string_view(s).substr(0, x), 16, 16384, w) ||
-      !parseWhole(std::string_view(s).substr(x + 1), 16, 16384, h))
-    return false;
-  out = {static_cast<int>(w), static_cast<int>(h)};
-  return true;
-}
 
 // How to see the game without a display, in the commands this install has.
 std::string noDisplay(const std::string& assets) {
@@ -73,7 +73,7 @@ std::string unusableDataDir(const std::string& given) {
   std::error_code ec;
   if (std::filesystem::is_directory(dir, ec)) return "";
   if (std::filesystem::exists(dir, ec)) return name + ": " + dir + ": not a directory";
-  std::filesystem::create_directories(dir, ec);
+  ec = velora::makePrivateDirectories(dir);
   if (ec) return name + ": " + dir + ": cannot create the directory (" + ec.message() + ")";
   return "";
 }
@@ -135,7 +135,7 @@ int run(const Options& o, Clock::time_point launched) {
     return 2;
   }
   desktop::addShowcase(scenes);
-  std::string start = o.scene;
+  std::string start = o.daily ? kDailyScreen : o.scene;
   if (start.empty() && o.autopilot) {
     start = scenes.autopilotStart();
     if (start.empty()) {
@@ -165,13 +165,21 @@ int run(const Options& o, Clock::time_point launched) {
     settings = desktop::readPlayerSettings(settingsFile, problems);
     for (const std::string& p : problems) std::cerr << "velora: " << p << "\n";
   }
+  // One game per data directory, before the window opens and the store is read.
+  desktop::InstanceLock lock;
+  const std::string dataDir = defaultDataDir(o.dataDir);
+  std::string error, note;
+  if (!lock.take(dataDir, error, note)) {
+    std::cerr << "velora: " << error << "\n";
+    return 1;
+  }
+  if (!note.empty()) std::cerr << "velora: " << note << "\n";
   desktop::Window window;
   desktop::WindowOptions wo;
   wo.size = o.sizeGiven || counted ? o.size : settings.windowSize;
-  wo.fullscreen = o.fullscreen || (settings.fullscreen && !o.windowed);
+  wo.fullscreen = o.fullscreen || (settings.options.fullscreen && !o.windowed);
   wo.vsync = !o.noVsync && !counted;
   wo.offscreen = counted;
-  std::string error;
   if (!window.open(wo, error)) {
     std::cerr << "velora: " << error << "\n";
     if (window.offscreenOnly()) std::cerr << noDisplay(assetsDir);
@@ -179,7 +187,7 @@ int run(const Options& o, Clock::time_point launched) {
   }
 
   desktop::GameOptions go;
-  go.dataDir = o.dataDir;
+  go.dataDir = dataDir;
   go.seed =
       o.seed >= 0 ? static_cast<std::uint32_t>(o.seed) : static_cast<std::uint32_t>(std::random_device{}());
   go.stereo = o.stereo;
@@ -192,13 +200,17 @@ int run(const Options& o, Clock::time_point launched) {
   go.autopilot = o.autopilot;
   go.verbose = o.verbose;
   go.logFile = debugLogFile();
+  go.board = o.board.empty() ? settings.board : o.board;
+  go.daily.date = o.date;
+  // With --daily, --record is where the flights' recordings go.
+  if (o.daily) go.daily.recordFile = o.record;
   desktop::Game game(window, scenes, go);
   if (!game.init(error)) {
     std::cerr << "velora: " << error << "\n";
     return 1;
   }
   game.loadScene(start);
-  if (!o.record.empty() && !game.record(o.record, error)) {
+  if (!o.record.empty() && !o.daily && !game.record(o.record, error)) {
     std::cerr << "velora: --record: " << error << "\n";
     return 1;
   }
@@ -248,13 +260,27 @@ int main(int argc, char** argv) {
   line.text("--screenshot", o.screenshot, "FILE", "a file", "after the frames (default 1), write this PNG");
   line.option("--size", "WxH", "WIDTHxHEIGHT, each 16 to 16384, e.g. 1280x720",
               "the window's size in pixels (default: as the player left it, else 1280x720)",
-              [&o](const std::string& v) { return o.sizeGiven = parseSize(v, o.size); });
+              [&o](const std::string& v) { return o.sizeGiven = velora::parseSize(v, o.size.x, o.size.y); });
   line.text("--record", o.record, "FILE", "a file",
             "when the game ends, write the run to this scenario file");
   line.text("--replay", o.replay, "FILE", "a file",
             "show this scenario file (a recording) in the window: its inputs, frame times and seed");
   line.flag("--autopilot", o.autopilot,
             "the autopilot plays; it starts in the play scene unless --scene names another");
+  line.flag("--daily", o.daily,
+            "fly the daily run: the day's course for every player, from the same start; with --record, "
+            "its recording goes to that file (else to the data directory's daily/)");
+  line.option("--date", "YYYY-MM-DD", "a day YYYY-MM-DD", "the day the daily run flies (default: today, UTC)",
+              [&o](const std::string& v) {
+                o.date = v;
+                return velora::sim::parseDate(v).has_value();
+              });
+  line.option("--board", "URL", "an address http://HOST:PORT",
+              "the daily board to submit to (default: the player's settings' board, else none)",
+              [&o](const std::string& v) {
+                o.board = v;
+                return v.starts_with("http://") || v.starts_with("https://");
+              });
   line.flag("--mute", o.mute, "open no sound device");
   line.flag("--stereo", o.stereo, "draw side by side for a headset in every scene");
   line.flag("--touch-from-mouse", o.touchFromMouse, "the left mouse button is a touch as well");
@@ -266,6 +292,16 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = line.parse(argc, argv, std::cout, std::cerr)) return *status;
   if (o.windowed && o.fullscreen)
     return line.usageError("--windowed and --fullscreen exclude each other", std::cerr);
+  if (o.daily && (!o.scene.empty() || o.seed >= 0 || !o.replay.empty()))
+    return line.usageError("--daily flies the day's course from its own start: not with --scene, --seed or "
+                           "--replay",
+                           std::cerr);
+  if (!o.record.empty()) {
+    if (const std::string why = velora::sim::Recording::refuses(o.record); !why.empty()) {
+      std::cerr << "velora: --record: " << why << "\n";
+      return 2;
+    }
+  }
   if (!o.replay.empty() && (!o.record.empty() || !o.scene.empty() || o.seed >= 0))
     return line.usageError("--replay takes the start scene, the seed and the inputs from its file: not with "
                            "--record, --scene or --seed",

@@ -65,7 +65,7 @@ int play(Game& game, Window& window, const PlayOptions& o) {
     std::cerr << "velora: --record: " << error << "\n";
     code = 1;
   }
-  game.shutdown();
+  if (!game.shutdown()) code = 1;
   return code;
 }
 

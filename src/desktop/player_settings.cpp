@@ -1,17 +1,16 @@
 #include "desktop/player_settings.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
-#include <unistd.h>
 
+#include "board/names.h"
 #include "platform/format.h"
+#include "platform/safe_files.h"
+#include "platform/settings.h"
+#include "platform/text_file.h"
 
 namespace velora::desktop {
 
@@ -32,20 +31,10 @@ std::string lower(std::string s) {
 }
 
 bool whole(std::string_view s, int lo, int hi, int& out) {
-  if (s.empty() || !std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); }))
-    return false;
   long long v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || v < lo || v > hi) return false;
+  if (!parseWhole(s, lo, hi, v)) return false;
   out = static_cast<int>(v);
   return true;
-}
-
-bool flag(const std::string& s, bool& out) {
-  const std::string v = lower(s);
-  if (v == "true" || v == "yes" || v == "on" || v == "1") return out = true, true;
-  if (v == "false" || v == "no" || v == "off" || v == "0") return out = false, true;
-  return false;
 }
 
 bool size(const std::string& s, glm::ivec2& out) {
@@ -58,35 +47,59 @@ bool size(const std::string& s, glm::ivec2& out) {
   return true;
 }
 
-std::string text(bool b) { return b ? "true" : "false"; }
+// Nothing, or http:// or https:// and a host, with no space.
+bool address(const std::string& s, std::string& out) {
+  const bool web = s.starts_with("http://") || s.starts_with("https://");
+  if (!s.empty() && (!web || s.find_first_of(" \t") != std::string::npos || s.ends_with("//"))) return false;
+  out = s;
+  return true;
+}
 
+bool boardName(const std::string& s, std::string& out) {
+  if (!s.empty() && !board::nameProblem(s).empty()) return false;
+  out = s;
+  return true;
+}
+
+// A line of the file: one of the player's options, or one of the desktop's
+// own (the window's size, the daily board).
 struct Setting {
   const char* key;
-  const char* expected; // what a value must be, for the messages
-  const char* comment;  // for a new file
-  bool (*read)(const std::string&, PlayerSettings&);
-  std::string (*write)(const PlayerSettings&);
+  const char* expected;                 // what a value must be, for the messages
+  const char* comment;                  // for a new file
+  const PlayerOption* option = nullptr; // none: the desktop's own, read and written by these
+  bool (*readOwn)(const std::string&, PlayerSettings&) = nullptr;
+  std::string (*writeOwn)(const PlayerSettings&) = nullptr;
+
+  bool read(const std::string& v, PlayerSettings& s) const {
+    return option ? option->read(v, s.options) : readOwn(v, s);
+  }
+  std::string write(const PlayerSettings& s) const { return option ? option->text(s.options) : writeOwn(s); }
 };
 
-const std::array<Setting, 5> kSettings{{
-    {"music_volume", "a whole number from 0 to 100", "percent, 0 to 100",
-     [](const std::string& v, PlayerSettings& s) { return whole(v, 0, 100, s.musicVolume); },
-     [](const PlayerSettings& s) { return std::to_string(s.musicVolume); }},
-    {"effects_volume", "a whole number from 0 to 100", "percent, 0 to 100",
-     [](const std::string& v, PlayerSettings& s) { return whole(v, 0, 100, s.effectsVolume); },
-     [](const PlayerSettings& s) { return std::to_string(s.effectsVolume); }},
-    {"fullscreen", "true or false", "true or false (F11 toggles)",
-     [](const std::string& v, PlayerSettings& s) { return flag(v, s.fullscreen); },
-     [](const PlayerSettings& s) { return text(s.fullscreen); }},
-    {"window_size", "WIDTHxHEIGHT, each 16 to 16384, e.g. 1280x720", "WIDTHxHEIGHT, kept as the window was",
-     [](const std::string& v, PlayerSettings& s) { return size(v, s.windowSize); },
-     [](const PlayerSettings& s) {
-       return std::to_string(s.windowSize.x) + "x" + std::to_string(s.windowSize.y);
-     }},
-    {"frame_times", "true or false", "the frame-time overlay (F3) shown at start",
-     [](const std::string& v, PlayerSettings& s) { return flag(v, s.frameTimes); },
-     [](const PlayerSettings& s) { return text(s.frameTimes); }},
-}};
+std::vector<Setting> makeSettings() {
+  std::vector<Setting> all;
+  for (const PlayerOption& o : playerOptions()) all.push_back({o.name, o.expected, o.comment, &o});
+  all.push_back({"window_size", "WIDTHxHEIGHT, each 16 to 16384, e.g. 1280x720",
+                 "WIDTHxHEIGHT, kept as the window was", nullptr,
+                 [](const std::string& v, PlayerSettings& s) { return size(v, s.windowSize); },
+                 [](const PlayerSettings& s) {
+                   return std::to_string(s.windowSize.x) + "x" + std::to_string(s.windowSize.y);
+                 }});
+  all.push_back({"board", "an address http://HOST:PORT, or nothing",
+                 "the daily board, http://HOST:PORT; none: nothing is sent", nullptr,
+                 [](const std::string& v, PlayerSettings& s) { return address(v, s.board); },
+                 [](const PlayerSettings& s) { return s.board; }});
+  all.push_back(
+      {"board_name",
+       "1 to 20 letters, digits, spaces and - _ . (no space at either end or two in a row), or nothing",
+       "the name on the daily board; none: the one kept with the key", nullptr,
+       [](const std::string& v, PlayerSettings& s) { return boardName(v, s.boardName); },
+       [](const PlayerSettings& s) { return s.boardName; }});
+  return all;
+}
+
+const std::vector<Setting> kSettings = makeSettings();
 
 const Setting* find(const std::string& key) {
   for (const Setting& s : kSettings)
@@ -150,19 +163,11 @@ std::string defaultFile() {
   return t;
 }
 
-// The file's text ("" when there is none); false when it is there but
-// cannot be read.
-bool slurp(const fs::path& path, std::string& out) {
-  std::error_code ec;
-  out.clear();
-  if (!fs::exists(path, ec)) return true;
-  if (!fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf(); // an empty file sets the failbit of `text` only
-  out = text.str();
-  return !in.bad();
+// The file's text ("" when there is none); false with `why` when it is there
+// but cannot be read.
+bool slurp(const std::string& path, std::string& out, std::string& why) {
+  bool missing = false;
+  return readTextFile(path, out, why, &missing) || missing;
 }
 
 } // namespace
@@ -171,32 +176,35 @@ PlayerSettings parsePlayerSettings(const std::string& text, const std::string& n
                                    std::vector<std::string>& problems) {
   PlayerSettings s;
   const std::vector<FileLine> all = lines(text);
+  LineReports problem(name, [&](const std::string& p) { problems.push_back(p); });
   for (std::size_t i = 0; i < all.size(); ++i) {
-    const Line l = split(all[i].text);
+    std::string_view line = all[i].text;
+    if (i == 0 && line.starts_with(kUtf8Bom)) line.remove_prefix(kUtf8Bom.size());
+    const Line l = split(line);
     if (!l.setting) continue;
-    const std::string where = name + ":" + std::to_string(i + 1) + ": ";
     if (l.key.empty()) {
-      problems.push_back(where + "expected SETTING = VALUE, not " + shown(trim(all[i].text)));
+      problem(i + 1, "expected SETTING = VALUE, not " + shown(trim(line)));
       continue;
     }
     const Setting* setting = find(l.key);
     if (!setting) {
       std::string known;
       for (const Setting& k : kSettings) known += std::string(known.empty() ? "" : ", ") + k.key;
-      problems.push_back(where + "unknown setting " + shown(l.key) + " (the settings are " + known + ")");
+      problem(i + 1, "unknown setting " + shown(l.key) + " (the settings are " + known + ")");
       continue;
     }
     if (!setting->read(l.value, s))
-      problems.push_back(where + l.key + ": expected " + setting->expected + ", not " + shown(l.value) +
-                         "; keeping " + setting->write(s));
+      problem(i + 1, l.key + ": expected " + setting->expected + ", not " + shown(l.value) + "; keeping " +
+                         setting->write(s));
   }
+  problem.finish();
   return s;
 }
 
 PlayerSettings readPlayerSettings(const std::string& path, std::vector<std::string>& problems) {
-  std::string text;
-  if (!slurp(path, text)) {
-    problems.push_back(path + ": cannot be read; using the default settings");
+  std::string text, why;
+  if (!slurp(path, text, why)) {
+    problems.push_back(path + ": cannot be read (" + why + "); using the default settings");
     return {};
   }
   return parsePlayerSettings(text, path, problems);
@@ -207,11 +215,11 @@ std::string updatePlayerSettings(const std::string& text, const PlayerSettings& 
   const std::string fresh = text.empty() ? defaultFile() : "";
   const std::vector<FileLine> all = lines(text.empty() ? fresh : text);
   // The new value of each setting that changed; a new file takes every value.
-  std::array<std::optional<std::string>, kSettings.size()> values;
+  std::vector<std::optional<std::string>> values(kSettings.size());
   for (std::size_t i = 0; i < kSettings.size(); ++i)
     if (std::string v = kSettings[i].write(after); v != kSettings[i].write(before) || text.empty())
       values[i] = std::move(v);
-  std::array<bool, kSettings.size()> found{};
+  std::vector<bool> found(kSettings.size());
   std::string out;
   for (const FileLine& line : all) {
     const Line l = split(line.text);
@@ -243,37 +251,19 @@ std::string updatePlayerSettings(const std::string& text, const PlayerSettings& 
 
 bool writePlayerSettings(const std::string& path, const PlayerSettings& before, const PlayerSettings& after,
                          std::string& error) {
-  std::error_code ec;
   const fs::path file(path);
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  if (ec) {
-    error = file.parent_path().string() + ": cannot create the directory: " + ec.message();
-    return false;
-  }
-  std::string old;
-  if (!slurp(file, old)) {
-    error = path + ": cannot be read, so it is left as it is";
-    return false;
-  }
-  const std::string tmp = path + ".new-" + std::to_string(::getpid());
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << updatePlayerSettings(old, before, after);
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(tmp, ec);
-      error = tmp + ": cannot be written, so " + path + " is left as it is";
+  if (file.has_parent_path()) {
+    if (std::error_code ec = makePrivateDirectories(file.parent_path())) {
+      error = file.parent_path().string() + ": cannot create the directory: " + ec.message();
       return false;
     }
   }
-  fs::rename(tmp, file, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    error = path + ": cannot be replaced: " + ec.message();
+  std::string old, why;
+  if (!slurp(path, old, why)) {
+    error = path + ": cannot be read (" + why + "), so it is left as it is";
     return false;
   }
-  return true;
+  return replaceFile(path, updatePlayerSettings(old, before, after), error);
 }
 
 } // namespace velora::desktop

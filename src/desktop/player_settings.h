@@ -6,8 +6,15 @@
 //   music_volume = 80        # percent, 0 to 100
 //   effects_volume = 100     # percent, 0 to 100
 //   fullscreen = false       # true or false (also yes/no, on/off, 1/0)
+//   frame_times = false      # the frame-time overlay (F3)
+//   reduce_motion = false    # no camera shake, no spinning scenery
+//   key_left = LEFT          # the keys of the bindings (player_options.h)
+//   key_right = RIGHT
+//   key_remote = SPACE
+//   key_escape = ESCAPE
 //   window_size = 1280x720   # WIDTHxHEIGHT, 16 to 16384 each
-//   frame_times = false      # the frame-time overlay (F3) at start
+//   board =                  # the daily board's address, http://HOST:PORT; none: nothing is sent
+//   board_name =             # the name shown on the board (else the one kept with the key)
 //
 // A bad line is reported with the file and line and leaves its setting at the
 // default; the game starts all the same. Writing changes only the lines of
@@ -18,14 +25,16 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/player_options.h"
+
 namespace velora::desktop {
 
+// The player's options (the options screen's), and the window's size.
 struct PlayerSettings {
-  int musicVolume = 100;   // percent
-  int effectsVolume = 100; // percent
-  bool fullscreen = false;
+  PlayerOptions options;
   glm::ivec2 windowSize{1280, 720};
-  bool frameTimes = false;
+  std::string board;     // "" for none
+  std::string boardName; // "" for the one kept with the player's key
   bool operator==(const PlayerSettings&) const = default;
 };
 
@@ -43,8 +52,9 @@ PlayerSettings readPlayerSettings(const std::string& path, std::vector<std::stri
 // `before` set to their values in `after`, and settings it lacks added.
 std::string updatePlayerSettings(const std::string& text, const PlayerSettings& before,
                                  const PlayerSettings& after);
-// Updates the file at `path` so (creating its directory), through a temporary
-// file renamed over it, so a failed write leaves the old file whole. False
+// Updates the file at `path` so (creating its directory, 0700), through a
+// temporary file renamed over it (replaceFile(): a link's target is updated,
+// the file keeps its mode), so a failed write leaves the old file whole. False
 // with `error`.
 bool writePlayerSettings(const std::string& path, const PlayerSettings& before, const PlayerSettings& after,
                          std::string& error);

@@ -11,6 +11,12 @@ using namespace client;
 constexpr float kAxisMax = 32767.0f;
 
 KeyCode keyOf(SDL_Scancode s) {
+  // The letters and digits by place (SDL's digits run 1 to 9, then 0).
+  if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (s - SDL_SCANCODE_A));
+  if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit1) + (s - SDL_SCANCODE_1));
+  if (s == SDL_SCANCODE_0) return KeyCode::Digit0;
   switch (s) {
   case SDL_SCANCODE_LEFT:
     return KeyCode::Left;
@@ -21,18 +27,19 @@ KeyCode keyOf(SDL_Scancode s) {
   case SDL_SCANCODE_DOWN:
     return KeyCode::Down;
   case SDL_SCANCODE_ESCAPE:
-  case SDL_SCANCODE_AC_BACK:
     return KeyCode::Escape;
+  case SDL_SCANCODE_AC_BACK:
+    return KeyCode::Back;
   case SDL_SCANCODE_SPACE:
     return KeyCode::Space;
   case SDL_SCANCODE_RETURN:
   case SDL_SCANCODE_KP_ENTER:
   case SDL_SCANCODE_SELECT:
     return KeyCode::Enter;
-  case SDL_SCANCODE_A:
-    return KeyCode::A;
-  case SDL_SCANCODE_D:
-    return KeyCode::D;
+  case SDL_SCANCODE_TAB:
+    return KeyCode::Tab;
+  case SDL_SCANCODE_BACKSPACE:
+    return KeyCode::Backspace;
   case SDL_SCANCODE_F1:
     return KeyCode::F1;
   case SDL_SCANCODE_F3:

@@ -29,6 +29,7 @@ public:
   // After a failed open(): only offscreen drawing would have worked.
   bool offscreenOnly() const { return offscreenOnly_; }
   void toggleFullscreen();
+  void setFullscreen(bool on);
   bool fullscreen() const;
   void swap();
   // False when the driver refused vsync: the main loop then caps the rate.

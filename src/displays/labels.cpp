@@ -32,4 +32,8 @@ void savedtotalcoins::update() { self().setText(shown_(prefs().get(keys::coinsA)
 
 void lastscoreview::update() { self().setText(shown_(prefs().get(keys::lastscore))); }
 
+void soundview::update() { self().setText(prefs().get(keys::volumeintt) == 1 ? on : off); }
+
+void cameraview::update() { self().setText(prefs().get(keys::cammode) == 1 ? close : chase); }
+
 } // namespace velora::displays

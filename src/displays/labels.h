@@ -41,4 +41,25 @@ private:
   NumberText shown_;
 };
 
+// Whether the sound is on ("volumeintt" 1), in the words `on` and `off`.
+class soundview : public Component {
+public:
+  std::string on, off;
+
+  void update() override;
+
+  VELORA_FIELDS(on, off)
+};
+
+// The camera view chosen ("cammode" 1 the close one), in the words `chase`
+// and `close`.
+class cameraview : public Component {
+public:
+  std::string chase, close;
+
+  void update() override;
+
+  VELORA_FIELDS(chase, close)
+};
+
 } // namespace velora::displays

@@ -24,11 +24,11 @@ void AdEvents::send(AdKind kind, const std::string& event, const std::string& me
 }
 
 void AdEvents::pump() {
+  std::unique_lock lock(queueMutex_);
+  if (queue_.empty()) return; // a frame without an event allocates nothing (a deque does when made)
   std::deque<Event> events;
-  {
-    std::lock_guard lock(queueMutex_);
-    events.swap(queue_);
-  }
+  events.swap(queue_);
+  lock.unlock();
   for (const Event& e : events) {
     if (delivered) delivered(e.kind, e.name, e.message);
     // A handler may attach or detach others: walk a copy of the tokens.

@@ -87,10 +87,9 @@ AnimationClip::Event event(const JsonReader& j, const ComponentRegistry* registr
 
 AnimationClip clip(const JsonReader& j, const ComponentRegistry* registry) {
   j.onlyKeys({"name", "target", "rate", "speed", "when", "move", "rotate", "grow", "scroll", "on", "off",
-              "blend", "keys", "events", "length", "loop"});
+              "blend", "keys", "events", "length", "loop", "decor"});
   AnimationClip c;
   c.name = j["name"].name();
-  c.weightKey = c.name + "/w";
   if (j.has("target")) c.target = targetPath(j["target"]);
   if (j.has("rate")) {
     bool negated = false;
@@ -138,6 +137,7 @@ AnimationClip clip(const JsonReader& j, const ComponentRegistry* registry) {
     if (c.length < last) j["length"].fail("shorter than the clip's last key or event");
   }
   j.optional("loop", c.loop);
+  j.optional("decor", c.decor);
   if ((!c.keys.empty() || !c.events.empty()) && c.loop && c.length <= 0.0f)
     throw SceneError(j.where() + ".length", "a looping timeline needs a length above 0");
   if (!c.move && !c.rotate && !c.grow && !c.scroll && !c.on && c.keys.empty() && c.events.empty())
@@ -227,7 +227,7 @@ void collectEvents(const AnimationClip& c, ObjectId target, std::optional<float>
   }
 }
 
-void stepClip(Engine& engine, ObjectId self, Animator& a, const AnimationClip& c,
+void stepClip(Engine& engine, ObjectId self, Animator& a, const AnimationClip& c, Animator::ClipState& state,
               std::vector<PendingCall>& calls) {
   World& world = engine.world();
   const ObjectId target = resolveTarget(world, self, c.target);
@@ -238,6 +238,9 @@ void stepClip(Engine& engine, ObjectId self, Animator& a, const AnimationClip& c
     auto it = a.bools.find(c.when);
     open = (it != a.bools.end() && it->second) != c.whenNot;
   }
+  // Decoration stands still while the player reduces motion, as behind a
+  // closed gate (a timeline takes back what it added).
+  if (c.decor && engine.playerOptions().reduceMotion) open = false;
   float speed = c.speed;
   if (!c.rate.empty()) {
     auto it = a.floats.find(c.rate);
@@ -256,28 +259,26 @@ void stepClip(Engine& engine, ObjectId self, Animator& a, const AnimationClip& c
   }
 
   if (c.on) {
-    const std::string& key = c.weightKey;
     const float goal = open ? 1.0f : 0.0f;
-    auto it = a.clipTime.find(key);
+    std::optional<float>& weight = state.weight;
     float w = goal;
-    if (it != a.clipTime.end() && c.blend > 0.0f) {
+    if (weight && c.blend > 0.0f) {
       const float step = dt / c.blend;
-      w = it->second < goal ? std::min(goal, it->second + step) : std::max(goal, it->second - step);
+      w = *weight < goal ? std::min(goal, *weight + step) : std::max(goal, *weight - step);
     }
-    if (it == a.clipTime.end() || it->second != w) {
-      a.clipTime[key] = w;
+    if (!weight || *weight != w) {
+      weight = w;
       applyPose(world, *o, *c.off, *c.on, w);
     }
   }
 
   if (c.keys.empty() && c.events.empty()) return;
-  auto it = a.clipTime.find(c.name);
-  const std::optional<float> from = it == a.clipTime.end() ? std::nullopt : std::optional<float>(it->second);
+  const std::optional<float> from = state.time;
   if (!open) {
     // A closed gate rewinds the timeline and takes back what it added.
     if (from) {
       if (!c.keys.empty()) applyKeys(world, *o, c, from, std::nullopt);
-      a.clipTime.erase(it);
+      state.time.reset();
     }
     return;
   }
@@ -290,7 +291,7 @@ void stepClip(Engine& engine, ObjectId self, Animator& a, const AnimationClip& c
     if (to < 0.0f) to += c.length;
   }
   if (!c.keys.empty()) applyKeys(world, *o, c, from, to);
-  a.clipTime[c.name] = to;
+  state.time = to;
 }
 
 } // namespace
@@ -326,8 +327,16 @@ Animator makeAnimator(const nlohmann::json& description) {
   auto set = std::make_shared<AnimationClipSet>(parseAnimator(description, "animator"));
   a.floats = set->floats;
   a.bools = set->bools;
+  a.clipStates.resize(set->clips.size());
   a.clips = std::move(set);
   return a;
+}
+
+bool clipRunning(const Animator& a, const std::string& clip) {
+  if (!a.clips) return false;
+  for (std::size_t i = 0; i < a.clips->clips.size() && i < a.clipStates.size(); ++i)
+    if (a.clips->clips[i].name == clip) return a.clipStates[i].time.has_value();
+  return false;
 }
 
 void stepAnimations(Engine& engine) {
@@ -338,10 +347,14 @@ void stepAnimations(Engine& engine) {
     GameObject* o = world.get(id);
     if (!o || !world.activeInScene(id)) continue;
     Animator& a = *o->animator;
-    const std::shared_ptr<const AnimationClipSet> clips = a.clips;
+    // Stepping changes no animator's clips; a call keeps its clip set alive
+    // until it has run.
+    const AnimationClipSet& clips = *a.clips;
     const std::size_t first = calls.size();
-    for (const AnimationClip& c : clips->clips) stepClip(engine, id, a, c, calls);
-    for (std::size_t i = first; i < calls.size(); ++i) calls[i].owner = clips;
+    a.clipStates.resize(clips.clips.size()); // sized when the animator was made
+    for (std::size_t i = 0; i < clips.clips.size(); ++i)
+      stepClip(engine, id, a, clips.clips[i], a.clipStates[i], calls);
+    for (std::size_t i = first; i < calls.size(); ++i) calls[i].owner = a.clips;
   }
   // Operations run after all stepping, in scene order, as a frame handler would.
   for (const PendingCall& p : calls) {

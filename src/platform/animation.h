@@ -43,12 +43,14 @@ struct AnimationClip {
   // A pose that the gate blends in (on) and out (off) over `blend` seconds.
   std::optional<Pose> on, off;
   float blend = 0.0f;
-  std::string weightKey; // the blend's weight in the animator's clip times: name + "/w"
   // A timeline of keys and events, `length` seconds long.
   std::vector<Key> keys;
   std::vector<Event> events;
   float length = 0.0f;
   bool loop = true;
+  // Decoration: while the player reduces motion it is as if its gate were
+  // closed.
+  bool decor = false;
 };
 
 struct AnimationClipSet {
@@ -71,5 +73,8 @@ inline void validateAnimator(const nlohmann::json& description, const std::strin
 Animator makeAnimator(const nlohmann::json& description);
 // Advances every clip of every active controller by the frame time.
 void stepAnimations(Engine& engine);
+// Whether the animator's clip of that name is on its timeline: started, and
+// not rewound by its gate since.
+bool clipRunning(const Animator& animator, const std::string& clip);
 
 } // namespace velora

@@ -17,9 +17,10 @@ bool Component::logWanted() const { return engine_->log().wanted(); }
 void Component::writeLog(const std::string& line) const { engine_->log().write(line); }
 ObjRef Component::find(const std::string& name) const { return engine_->find(name); }
 
-ObjRef Component::instantiate(const TemplateRef& t, const Vec3& position, const Quat& rotation) const {
+ObjRef Component::instantiate(const TemplateRef& t, const Vec3& position, const Quat& rotation,
+                              const ObjRef& parent) const {
   if (!t) return {};
-  return engine_->instantiate(*t.prefab, position, rotation);
+  return engine_->instantiate(*t.prefab, position, rotation, parent.id());
 }
 
 TemplateRef Component::loadTemplate(const std::string& path) const {

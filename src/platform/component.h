@@ -61,7 +61,8 @@ protected:
     writeLog(line);
   }
   ObjRef find(const std::string& name) const;
-  ObjRef instantiate(const TemplateRef& t, const Vec3& position, const Quat& rotation) const;
+  ObjRef instantiate(const TemplateRef& t, const Vec3& position, const Quat& rotation,
+                     const ObjRef& parent = {}) const;
   // A template by resource path ("coinblast"); the scene's own template of that name comes first.
   TemplateRef loadTemplate(const std::string& path) const;
   void destroy(const ObjRef& o, float afterSeconds = 0.0f) const;

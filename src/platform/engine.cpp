@@ -7,9 +7,11 @@
 #include "platform/animation.h"
 #include "platform/daily_runs.h"
 #include "platform/format.h"
+#include "platform/layout.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
+#include "platform/screen.h"
 #include "platform/settings.h"
 #include "state/fields.h"
 
@@ -85,6 +87,15 @@ void EngineForComponents::quit() {
 
 // ---------------------------------------------------------------- the frame
 
+void EngineForComponents::askForKey(std::optional<KeyAction> action, ObjectId asker) {
+  keyAsked_ = action;
+  keyAsker_ = asker;
+}
+
+std::optional<KeyAction> EngineForComponents::keyAsked() const {
+  return keyAsked_ && world_.activeInScene(keyAsker_) ? keyAsked_ : std::nullopt;
+}
+
 void EngineForComponents::frame(float unscaledDt, const InputState& input) {
   input_.beginFrame(input);
   frameDt_ = unscaledDt * settings_.timeScale;
@@ -92,6 +103,9 @@ void EngineForComponents::frame(float unscaledDt, const InputState& input) {
   ++frameCount_;
 
   if (loadPending_) applySceneLoad();
+  if (layoutViewport(self()) != laidOutOn_) layOut(laidOut_); // the screen changed
+  // A question for a key goes with the object that asked it.
+  if (keyAsked_ && !world_.activeInScene(keyAsker_)) keyAsked_.reset();
   joinInstances(); // those made between frames
   runStarts();
   if (appPause_) {
@@ -209,8 +223,9 @@ void EngineForComponents::physicsStep1() {
     world_.setRotation(id, pose.rotation);
   }
   syncColliders();
-  std::vector<std::pair<ObjectId, ObjectId>> pairs;
-  const auto entered = triggers_->detect();
+  std::vector<std::pair<ObjectId, ObjectId>>& pairs = contactPairs_;
+  pairs.clear();
+  const auto& entered = triggers_->detect();
   checkPairLimit();
   for (auto [a, b] : entered) {
     ObjectId ia = ObjectId::fromKey(a), ib = ObjectId::fromKey(b);
@@ -308,36 +323,24 @@ ObjectId EngineForComponents::mainCamera() const {
   return {};
 }
 
-namespace {
-struct View {
-  Vec3 position{0.0f};
-  Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  Camera camera;
-};
-View viewOf(const Engine& e) {
-  View v;
-  if (ObjectId cam = e.mainCamera()) {
-    v.position = e.world().position(cam);
-    v.rotation = e.world().rotation(cam);
-    v.camera = *e.world().get(cam)->camera;
-  }
-  return v;
-}
-} // namespace
-
 Vec3 EngineForComponents::screenToWorld(const Vec3& p) const {
-  const View v = viewOf(self());
-  const float w = static_cast<float>(std::max(1, input_.screenWidth()));
-  const float h = static_cast<float>(std::max(1, input_.screenHeight()));
-  const float t = v.camera.halfViewTangent(w / h);
-  const Vec3 local((2.0f * p.x / w - 1.0f) * t * (w / h) * p.z, (2.0f * p.y / h - 1.0f) * t * p.z, p.z);
-  return v.position + v.rotation * local;
+  return View(self(), screenViewport(self())).toWorld(glm::vec2(p), p.z);
 }
 
 Ray EngineForComponents::screenRay(const glm::vec2& pixel) const {
-  const View v = viewOf(self());
-  const Vec3 far = screenToWorld(Vec3(pixel, 1.0f));
-  return {v.position, glm::normalize(far - v.position)};
+  // Side by side, a pixel is seen through the eye whose half it lies in.
+  Viewport viewport = screenViewport(self());
+  glm::vec2 at = pixel;
+  float eye = 0.0f;
+  if (render_.sideBySide) {
+    const float half = std::floor(viewport.size.x / 2.0f);
+    const bool right = pixel.x >= half;
+    viewport = {{right ? viewport.size.x - half : half, viewport.size.y}, {}};
+    if (right) at.x -= half;
+    eye = right ? kEyeOffset : -kEyeOffset;
+  }
+  const View v(self(), viewport, eye);
+  return {v.position(), glm::normalize(v.toWorld(at, 1.0f) - v.position())};
 }
 
 // ---------------------------------------------------------------- objects
@@ -354,7 +357,7 @@ ObjectId EngineForComponents::build(const ObjectDef& def, ObjectId parent, Built
   o.collider = def.collider;
   o.renderer = def.renderer;
   o.text = def.text;
-  if (def.animator) o.animator = makeAnimator(*def.animator);
+  o.animator = def.animator;
   if (def.audio) o.audio = AudioSource{};
   o.rigidbody = def.rigidbody;
   o.camera = def.camera;
@@ -372,6 +375,8 @@ ObjectId EngineForComponents::build(const ObjectDef& def, ObjectId parent, Built
   if (o.camera) cameras_.push_back(id);
   if (o.renderer) rendered_.push_back(id);
   if (o.text) labelled_.push_back(id);
+  o.layout = def.layout;
+  if (o.layout) laidOut_.push_back(id);
   out.objects.push_back(id);
   for (const ComponentDef& cd : def.components) {
     std::unique_ptr<Component> c = cd.type->make();
@@ -419,14 +424,23 @@ void EngineForComponents::join(const std::vector<Component*>& created) {
   }
 }
 
-ObjRef EngineForComponents::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation) {
+ObjRef EngineForComponents::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                                        ObjectId parent) {
   Built built;
-  const ObjectId id = build(prefab.root, {}, built);
+  const ObjectId id = build(prefab.root, world_.get(parent) ? parent : ObjectId{}, built);
   for (ObjectId made : built.objects) world_.get(made)->joining = true;
   joiningObjects_.insert(joiningObjects_.end(), built.objects.begin(), built.objects.end());
   GameObject& o = *world_.get(id);
   world_.setLocalPosition(o, position);
   world_.setLocalRotation(o, rotation);
+  if (o.layout) {
+    // The instance keeps to the screen from where it was put.
+    auto placed = std::make_shared<Layout>(*o.layout);
+    placed->landscape.position = position;
+    if (placed->portrait) placed->portrait->position = position;
+    o.layout = placed;
+  }
+  layOut(built.objects);
   setFields(built);
   joining_.insert(joining_.end(), built.components.begin(), built.components.end());
   return ref(id);
@@ -447,7 +461,8 @@ void EngineForComponents::keepAlive(ObjectId id) {
 }
 
 void EngineForComponents::runDestroys() {
-  std::vector<ObjectId> due;
+  std::vector<ObjectId>& due = dueDestroys_;
+  due.clear();
   std::erase_if(timedDestroys_, [&](const PendingDestroy& d) {
     if (!world_.get(d.id)) return true;
     if (scaledTime_ < d.due - kTimeEpsilon) return false;
@@ -463,25 +478,44 @@ void EngineForComponents::runDestroys() {
 
 void EngineForComponents::kill(const std::vector<ObjectId>& roots) {
   bool any = false;
+  // Only the lists that held something of the dead are filtered.
+  unsigned handlers = 0;
+  bool components = false, collider = false, body = false, animated = false, camera = false, rendered = false,
+       labelled = false, laidOut = false;
   for (ObjectId root : roots)
     for (auto& [id, o] : world_.markDestroyed(root)) {
       any = true;
-      for (auto& c : o->components) c->dead_ = true;
+      for (auto& c : o->components) {
+        c->dead_ = true;
+        handlers |= c->type_->handlers;
+        components = true;
+      }
       if (o->collider) triggers_->remove(id.key());
       if (o->audio) audio().stop(id);
+      collider |= o->collider.has_value();
+      body |= o->rigidbody.has_value();
+      animated |= o->animator.has_value();
+      camera |= o->camera.has_value();
+      rendered |= o->renderer.has_value();
+      labelled |= o->text.has_value();
+      laidOut |= o->layout != nullptr;
     }
   if (!any) return;
-  for (auto& list : handlers_) std::erase_if(list, [](Component* c) { return c->dead_; });
-  std::erase_if(unstarted_, [](Component* c) { return c->dead_; });
-  std::erase_if(joining_, [](Component* c) { return c->dead_; });
-  std::erase_if(routines_, [](const RoutineSlot& r) { return r.owner->dead_; });
+  for (std::size_t i = 0; i < handlers_.size(); ++i)
+    if (handlers & (1u << i)) std::erase_if(handlers_[i], [](Component* c) { return c->dead_; });
+  if (components) {
+    std::erase_if(unstarted_, [](Component* c) { return c->dead_; });
+    std::erase_if(joining_, [](Component* c) { return c->dead_; });
+    std::erase_if(routines_, [](const RoutineSlot& r) { return r.owner->dead_; });
+  }
   auto gone = [&](ObjectId id) { return !world_.get(id); };
-  std::erase_if(colliders_, gone);
-  std::erase_if(bodies_, gone);
-  std::erase_if(animated_, gone);
-  std::erase_if(cameras_, gone);
-  std::erase_if(rendered_, gone);
-  std::erase_if(labelled_, gone);
+  if (collider) std::erase_if(colliders_, gone);
+  if (body) std::erase_if(bodies_, gone);
+  if (animated) std::erase_if(animated_, gone);
+  if (camera) std::erase_if(cameras_, gone);
+  if (rendered) std::erase_if(rendered_, gone);
+  if (labelled) std::erase_if(labelled_, gone);
+  if (laidOut) std::erase_if(laidOut_, gone);
   if (pressed_ && gone(pressed_)) pressed_ = {};
   world_.collect();
 }
@@ -503,8 +537,17 @@ void EngineForComponents::applySceneLoad() {
   render_ = scene->render;
   Built built;
   for (const ObjectDef& def : scene->objects) build(def, {}, built);
+  layOut(built.objects); // once all are there, the camera too
   setFields(built);
   join(built.components);
+}
+
+void EngineForComponents::layOut(const std::vector<ObjectId>& ids) {
+  laidOutOn_ = layoutViewport(self());
+  const View view(self(), laidOutOn_), design(self(), designViewport(self()));
+  for (ObjectId id : ids)
+    if (const GameObject* o = world_.get(id); o && o->layout)
+      placeOnScreen(world_, id, *o->layout, view, design, laidOutOn_.portrait());
 }
 
 // ---------------------------------------------------------------- routines

@@ -11,14 +11,17 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/component.h"
 #include "platform/input.h"
+#include "platform/player_options.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
+#include "platform/screen.h"
 #include "platform/services.h"
 #include "platform/world.h"
 
@@ -37,6 +40,9 @@ struct GlobalSettings {
   bool cursorVisible = true;
   bool sleepNever = false;
   bool quit = false;
+  // Whether the player's full-screen option is the game's to offer (not in a
+  // browser, which keeps full screen for itself).
+  bool fullscreenOffered = true;
 };
 
 // How a scene is drawn, for any front-end. Each scene load starts from these
@@ -105,15 +111,29 @@ public:
   // The front-end shows the cursor and keeps the screen awake as these say.
   void setCursorVisible(bool visible) { settings_.cursorVisible = visible; }
   void setSleepNever(bool never) { settings_.sleepNever = never; }
+  void offerFullscreen(bool offered) { settings_.fullscreenOffered = offered; }
   // Asks the application to quit. The store is saved now and again at the end
   // of the frame, so that a write made later in the same frame is kept too.
   void quit();
   const RenderSettings& renderSettings() const { return render_; }
   void setRenderSettings(const RenderSettings& look) { render_ = look; }
+  // The player's options (player_options.h), which the program that runs the
+  // engine starts it with and keeps; like the global settings, untouched by
+  // scene loads.
+  const PlayerOptions& playerOptions() const { return options_; }
+  void setPlayerOptions(const PlayerOptions& options) { options_ = options; }
+  // The options screen asks the program for the next key the player presses
+  // for `action`; the question stands while `asker` is active in the scene
+  // (a frame that begins without it calls it off). Nothing: called off.
+  void askForKey(std::optional<KeyAction> action, ObjectId asker = {});
+  std::optional<KeyAction> keyAsked() const;
 
   Input& input() { return input_; }
+  const Input& input() const { return input_; }
   ObjRef find(const std::string& name);
-  ObjRef instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation);
+  // A template's copy at `position` and `rotation`, in the space of `parent`
+  // when one is given (its child), else of the scene.
+  ObjRef instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, ObjectId parent = {});
   void destroy(ObjectId id, float afterSeconds = 0.0f);
   void keepAlive(ObjectId id);
   // The emitter part of an object starts its clip; recorded by the audio service.
@@ -197,6 +217,8 @@ private:
   };
 
   void applySceneLoad();
+  // Places those of these objects that keep to the screen, on the screen as it is now.
+  void layOut(const std::vector<ObjectId>& ids);
   ObjectId build(const ObjectDef& def, ObjectId parent, Built& out);
   void setFields(const Built& built);
   void join(const std::vector<Component*>& created);
@@ -229,6 +251,9 @@ private:
   Input input_;
   GlobalSettings settings_;
   RenderSettings render_;
+  PlayerOptions options_;
+  std::optional<KeyAction> keyAsked_;
+  ObjectId keyAsker_;
   std::unique_ptr<physics::TriggerWorld> triggers_;
 
   std::string sceneName_;
@@ -253,11 +278,15 @@ private:
   std::vector<ObjectId> cameras_;
   std::vector<ObjectId> rendered_;
   std::vector<ObjectId> labelled_;
+  std::vector<ObjectId> laidOut_;
+  Viewport laidOutOn_; // the screen they were placed on
   std::vector<RoutineSlot> routines_;
   std::vector<PendingDestroy> timedDestroys_;
   std::vector<ObjectId> frameDestroys_;
   std::vector<std::string> namedDestroys_;
   std::vector<std::pair<Target, Target>> injectedContacts_;
+  std::vector<std::pair<ObjectId, ObjectId>> contactPairs_; // of a physics step, kept to spare the allocation
+  std::vector<ObjectId> dueDestroys_;                       // of a frame's end, likewise
   std::vector<Target> injectedPresses_;
   bool injectedRelease_ = false;
   ObjectId pressed_;

@@ -62,4 +62,15 @@ std::string quotedExcerpt(std::string_view text, std::size_t shown) {
   return out + (cut ? "...\"" : "\"");
 }
 
+bool parseSize(std::string_view s, int& width, int& height) {
+  const std::size_t x = s.find('x');
+  long long w = 0, h = 0;
+  if (x == std::string_view::npos || !parseWhole(s.substr(0, x), 16, 16384, w) ||
+      !parseWhole(s.substr(x + 1), 16, 16384, h))
+    return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
 } // namespace velora

@@ -36,4 +36,7 @@ std::string quotedExcerpt(std::string_view text, std::size_t shown);
 // digits only, nothing before or after (no sign, no 0x, no spaces).
 bool parseWhole(std::string_view s, long long lo, long long hi, long long& out);
 
+// A screen size WIDTHxHEIGHT, each a whole number from 16 to 16384.
+bool parseSize(std::string_view s, int& width, int& height);
+
 } // namespace velora

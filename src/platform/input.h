@@ -23,6 +23,13 @@ const char* touchPhaseName(TouchPhase p);
 // The kind of input a player used last, which a label may be worded for.
 enum class InputKind { KeyboardMouse, Touch, Controller };
 
+// What the device keeps for itself at each edge of the screen (a notch, round
+// corners, a home bar), in pixels: the game lays itself out inside the rest.
+struct Insets {
+  float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+  bool operator==(const Insets&) const = default;
+};
+
 struct Touch {
   glm::vec2 position{0.0f};
   TouchPhase phase = TouchPhase::Began;
@@ -38,6 +45,7 @@ struct InputState {
   Quat gyro{1.0f, 0.0f, 0.0f, 0.0f};
   std::vector<Touch> touches;
   glm::ivec2 screen{800, 480};
+  Insets safeArea;
 };
 
 class EngineForComponents;
@@ -63,6 +71,7 @@ public:
   const std::vector<Touch>& touches() const { return current_.touches; }
   int screenWidth() const { return current_.screen.x; }
   int screenHeight() const { return current_.screen.y; }
+  const Insets& safeArea() const { return current_.safeArea; }
   const InputState& state() const { return current_; }
 
 private:

@@ -76,6 +76,11 @@ JsonError::JsonError(std::string place, std::string what)
     : std::runtime_error(place + ": " + what), where(std::move(place)), problem(std::move(what)) {}
 
 Json parseJson(const std::string& text) {
+  // JSON has no place for a raw NUL, not even in a string; the parser would
+  // take it for the end of the text.
+  if (const std::size_t nul = text.find('\0'); nul != std::string::npos)
+    throw JsonError(lineAndColumn(text, nul),
+                    "a NUL byte, which JSON does not allow (in a string it is written \\u0000)");
   checkDepth(text);
   try {
     return Json::parse(text);

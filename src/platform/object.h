@@ -77,7 +77,12 @@ struct Animator {
   std::map<std::string, bool> bools;
   // Clip playback state, owned by the animation stepper.
   std::shared_ptr<const AnimationClipSet> clips;
-  std::map<std::string, float> clipTime;
+  // Per clip of `clips`, in their order: where its timeline is and the weight
+  // of its blended pose, while it has them.
+  struct ClipState {
+    std::optional<float> time, weight;
+  };
+  std::vector<ClipState> clipStates;
 };
 
 struct AudioSource {
@@ -86,19 +91,20 @@ struct AudioSource {
   bool loop = false;
 };
 
-// The scenes are laid out for screens at least as wide as 4:3. A narrower
-// screen (a phone held upright) sees more above and below instead of less
-// across, so that across it still sees what a 4:3 screen shows.
-inline constexpr float kNarrowestLayout = 4.0f / 3.0f;
-
 struct Camera {
-  float fov = 60.0f; // vertical, degrees, on a screen at least kNarrowestLayout wide
-  // The tangent of half the vertical view on a screen of this aspect (width
-  // over height).
+  float fov = 60.0f; // vertical, degrees, on a screen at least minAspect wide
+  // The narrowest screen (width over height) the view is made for: on a
+  // narrower one (a phone held upright) it widens upward and downward instead
+  // of showing less across, so that across it shows what a screen of this
+  // shape shows.
+  float minAspect = 4.0f / 3.0f;
+  // The tangent of half the vertical view on a screen of this aspect.
   float halfViewTangent(float aspect) const {
-    return std::tan(glm::radians(fov) * 0.5f) * std::max(1.0f, kNarrowestLayout / std::max(aspect, 1e-6f));
+    return std::tan(glm::radians(fov) * 0.5f) * std::max(1.0f, minAspect / std::max(aspect, 1e-6f));
   }
 };
+
+struct Layout;
 
 struct GameObject {
   std::string name;
@@ -116,6 +122,8 @@ struct GameObject {
   std::optional<AudioSource> audio;
   std::optional<physics::Body> rigidbody;
   std::optional<Camera> camera;
+  // How it keeps to the screen (platform/layout.h); none: where it is put.
+  std::shared_ptr<const Layout> layout;
   std::vector<std::unique_ptr<Component>> components;
 
   bool activeSelf() const { return activeSelf_; }

@@ -39,6 +39,7 @@ glm::vec3 sanitized(const glm::vec3& v) {
 
 glm::quat unitOrIdentity(const glm::quat& q) {
   const float len2 = glm::dot(q, q);
+  if (len2 == 1.0f) return q; // what the division by sqrt(1) would give
   if (!(len2 > 1e-12f) || !std::isfinite(len2)) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
   return q / std::sqrt(len2);
 }
@@ -112,12 +113,14 @@ struct TriggerWorld::Impl {
   std::vector<std::uint32_t> freeSlots;
   std::unordered_map<Key, std::uint32_t> index;
   std::vector<std::uint32_t> moved;
+  std::vector<std::uint32_t> leaving; // of the moved, those whose bounds left their volume in the tree
   std::vector<std::uint32_t> entering;
   // Keys removed or made non-live since the last detect(): their pairs leave
   // the overlap set so that they can enter again.
   std::vector<Key> departed;
   std::vector<KeyPair> previous; // sorted overlap set of the last detect()
   std::vector<KeyPair> current;
+  std::vector<KeyPair> entered; // what detect() returns
 
   ~Impl() {
     for (Slot& s : slots)
@@ -145,8 +148,10 @@ struct TriggerWorld::Impl {
     entering.clear();
   }
 
+  // Most colliders that move stay inside their volume in the tree, which then
+  // needs no change: only those that leave it are scrambled and re-placed.
   void flushMoved() {
-    scramble(moved);
+    leaving.clear();
     for (std::uint32_t i : moved) {
       Slot& s = slots[i];
       if (!s.dirty) continue;
@@ -155,9 +160,31 @@ struct TriggerWorld::Impl {
       // Bullet switches off an object whose AABB once grew absurdly large
       // (an enormous scale); a later sane pose brings it back.
       if (s.object->getActivationState() == DISABLE_SIMULATION) s.object->forceActivationState(ACTIVE_TAG);
-      world.updateSingleAabb(s.object.get());
+      btBroadphaseProxy* proxy = s.object->getBroadphaseHandle();
+      btVector3 lo, hi;
+      bounds(s, lo, hi);
+      if (TriggerBroadphase::fits(*proxy, lo, hi))
+        broadphase.setAabb(proxy, lo, hi, &dispatcher);
+      else
+        leaving.push_back(i);
     }
     moved.clear();
+    scramble(leaving);
+    for (std::uint32_t i : leaving) {
+      btVector3 lo, hi;
+      bounds(slots[i], lo, hi);
+      broadphase.setAabb(slots[i].object->getBroadphaseHandle(), lo, hi, &dispatcher);
+    }
+  }
+
+  // The bounds the collision world gives the broadphase (as its
+  // updateSingleAabb does for a static object, which a trigger is).
+  static void bounds(const Slot& s, btVector3& lo, btVector3& hi) {
+    s.object->getCollisionShape()->getAabb(s.object->getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
   }
 
   void markMoved(std::uint32_t i) {
@@ -341,7 +368,7 @@ void TriggerWorld::takeOut(Key key) {
   if (s->inWorld) impl_->leaveWorld(*s);
 }
 
-std::vector<std::pair<Key, Key>> TriggerWorld::detect() {
+const std::vector<std::pair<Key, Key>>& TriggerWorld::detect() {
   Impl& im = *impl_;
 
   if (!im.departed.empty()) {
@@ -382,12 +409,12 @@ std::vector<std::pair<Key, Key>> TriggerWorld::detect() {
   std::sort(im.current.begin(), im.current.end());
   im.current.erase(std::unique(im.current.begin(), im.current.end()), im.current.end());
 
-  std::vector<KeyPair> entered;
+  im.entered.clear();
   std::set_difference(im.current.begin(), im.current.end(), im.previous.begin(), im.previous.end(),
-                      std::back_inserter(entered));
+                      std::back_inserter(im.entered));
   std::swap(im.previous, im.current);
   ++im.dispatcher.step;
-  return entered;
+  return im.entered;
 }
 
 std::optional<Key> TriggerWorld::raycast(const glm::vec3& origin, const glm::vec3& direction,

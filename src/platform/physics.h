@@ -61,8 +61,9 @@ public:
   // until an update gives it a new one, which one that takes part again does.
   void takeOut(Key key);
   // Runs the broadphase and narrowphase. Returns the pairs that overlap now
-  // and did not at the previous call (each pair once, in no defined order).
-  std::vector<std::pair<Key, Key>> detect();
+  // and did not at the previous call (each pair once, in no defined order),
+  // valid until the next call.
+  const std::vector<std::pair<Key, Key>>& detect();
   // Nearest live collider hit by the ray, if any.
   std::optional<Key> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance) const;
   std::size_t size() const;

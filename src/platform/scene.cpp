@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/animation.h"
+#include "platform/layout.h"
 #include "platform/registry.h"
 
 namespace velora {
@@ -49,6 +50,21 @@ RenderSettings renderSettings(const JsonReader& j) {
   return r;
 }
 
+KeyboardSettings keyboardSettings(const JsonReader& j) {
+  j.onlyKeys({"highlight_arrows", "space_presses"});
+  KeyboardSettings k;
+  if (j.has("highlight_arrows")) {
+    k.highlightArrows.fill(false);
+    j["highlight_arrows"].eachElement([&](std::size_t, const JsonReader& a) {
+      Key key{};
+      if (!keyFromName(a.name(), key) || key == Key::Escape) a.fail("expected an arrow key's name");
+      k.highlightArrows[static_cast<std::size_t>(key)] = true;
+    });
+  }
+  if (j.has("space_presses")) k.spacePresses = j["space_presses"].name();
+  return k;
+}
+
 // The label's text in other words for other inputs.
 void textByInput(const JsonReader& j, TextLabel& label) {
   j.onlyKeys({"keyboard_mouse", "controller"});
@@ -91,8 +107,8 @@ ObjectDef SceneLibrary::parseObject(const JsonReader& j, int depth) const {
   if (depth > kMaxObjectDepth)
     j.fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
   j.onlyKeys({"name", "tag", "active", "position", "euler", "scale", "collider", "renderer", "text",
-              "screen_text", "text_by_input", "animator", "audio", "rigidbody", "camera", "components",
-              "children", "front"});
+              "screen_text", "text_by_input", "animator", "audio", "rigidbody", "camera", "layout",
+              "components", "children", "front"});
   ObjectDef o;
   o.where = j.where();
   o.name = j["name"].name();
@@ -117,10 +133,10 @@ ObjectDef SceneLibrary::parseObject(const JsonReader& j, int depth) const {
   if (j.has("animator")) {
     const JsonReader a = j["animator"];
     if (a.json().is_boolean()) {
-      if (a.boolean()) o.animator = a.json();
+      if (a.boolean()) o.animator = Animator{};
     } else if (a.json().is_object()) {
       validateAnimator(a.json(), a.where(), &registry_);
-      o.animator = a.json();
+      o.animator = makeAnimator(a.json());
     } else {
       a.fail("expected true or an object");
     }
@@ -138,11 +154,15 @@ ObjectDef SceneLibrary::parseObject(const JsonReader& j, int depth) const {
   }
   if (j.has("camera")) {
     const JsonReader c = j["camera"];
-    c.onlyKeys({"fov"});
+    c.onlyKeys({"fov", "min_aspect"});
     Camera cam;
     c.optional("fov", cam.fov);
+    c.optional("min_aspect", cam.minAspect);
+    if (!(cam.minAspect > 0.0f && cam.minAspect < 100.0f))
+      c["min_aspect"].fail("expected a width over height above 0");
     o.camera = cam;
   }
+  if (j.has("layout")) o.layout = readLayout(j["layout"], o.position, o.scale, o.text && o.text->screen);
   if (j.has("components"))
     j["components"].eachElement(
         [&](std::size_t, const JsonReader& c) { o.components.push_back(component(c.object(), registry_)); });
@@ -154,10 +174,12 @@ ObjectDef SceneLibrary::parseObject(const JsonReader& j, int depth) const {
 
 void SceneLibrary::addScene(const std::string& name, const Json& json, const std::string& where) {
   const JsonReader j(json, where);
-  j.onlyKeys({"objects", "templates", "render", "autopilot_start"});
+  j.onlyKeys({"objects", "templates", "render", "autopilot_start", "keyboard"});
   auto scene = std::make_unique<SceneDef>();
   scene->name = name;
+  scene->where = where;
   if (j.has("render")) scene->render = renderSettings(j["render"]);
+  if (j.has("keyboard")) scene->keyboard = keyboardSettings(j["keyboard"]);
   j.optional("autopilot_start", scene->autopilotStart);
   if (j.has("objects"))
     j["objects"].eachElement(
@@ -178,6 +200,8 @@ void SceneLibrary::addScene(const std::string& name, const Json& json, const std
 void SceneLibrary::checkReferences(const SceneDef& scene) const {
   std::set<std::string> sceneNames;
   for (const ObjectDef& o : scene.objects) collectNames(o, sceneNames);
+  if (const std::string& k = scene.keyboard.spacePresses; !k.empty() && !sceneNames.count(k))
+    throw SceneError(scene.where + ".keyboard.space_presses", "no object named \"" + k + "\" in this scene");
   auto checkTree = [&](const ObjectDef& root, const std::set<std::string>& local) {
     std::vector<const ObjectDef*> stack{&root};
     while (!stack.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 // Scenes and object templates as the JSON files describe them, parsed and
 // checked once, then instantiated by the engine as often as asked.
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,10 +41,11 @@ struct ObjectDef {
   std::optional<Collider> collider;
   std::optional<Renderer> renderer;
   std::optional<TextLabel> text;
-  std::optional<Json> animator; // true, or an object with clips
+  std::optional<Animator> animator; // read once: each object made from this copies it
   bool audio = false;
   std::optional<physics::Body> rigidbody;
   std::optional<Camera> camera;
+  std::shared_ptr<const Layout> layout;
   std::vector<ComponentDef> components;
   std::vector<ObjectDef> children;
   std::string where;
@@ -66,9 +68,23 @@ struct RenderSettings {
   bool sideBySide = false;
 };
 
+// What the keyboard does in a scene besides what its components read. A
+// scene file may set it ("keyboard").
+struct KeyboardSettings {
+  // The arrows that move the front-end's highlight over the buttons; any
+  // other is the scene's own (the hangar steps its jets on Left and Right).
+  std::array<bool, 4> highlightArrows{true, true, true, true}; // by Key
+  // An object that Space, and Enter with nothing highlighted, press here in
+  // place of the remote button; "" for none.
+  std::string spacePresses;
+  bool highlights(Key arrow) const { return highlightArrows[static_cast<std::size_t>(arrow)]; }
+};
+
 struct SceneDef {
   std::string name;
+  std::string where; // its file, for messages
   RenderSettings render;
+  KeyboardSettings keyboard;
   // The scene that `velora --autopilot` starts in.
   bool autopilotStart = false;
   std::vector<ObjectDef> objects;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 
 #include "platform/format.h"
+#include "platform/text_file.h"
 
 namespace velora {
 
@@ -107,39 +107,60 @@ std::filesystem::path settingsFile() {
   return dir.empty() ? dir : dir / "settings.conf";
 }
 
+void LineReports::operator()(std::size_t line, const std::string& problem) {
+  if (shown_ < kMaxReports) {
+    ++shown_;
+    report_(file_ + ":" + std::to_string(line) + ": " + problem);
+    return;
+  }
+  firstLeft_ = left_++ == 0 ? line : std::min(firstLeft_, line);
+  lastLeft_ = std::max(lastLeft_, line);
+}
+
+void LineReports::finish() {
+  if (left_ == 0) return;
+  report_(file_ + ":" + std::to_string(firstLeft_) + ": " + std::to_string(left_) +
+          " more problem(s), from here to line " + std::to_string(lastLeft_) + ", not shown");
+  left_ = 0;
+}
+
 GameSettings readSettings(const std::filesystem::path& file, const Diagnostics& report) {
   GameSettings s;
-  std::error_code ec;
-  if (file.empty() || !std::filesystem::exists(file, ec)) return s;
+  if (file.empty()) return s;
   const std::string where = file.string();
-  std::ifstream in(file);
-  if (!std::filesystem::is_regular_file(file, ec) || !in) {
-    report(where + ": cannot be read; the default settings are used");
+  std::string all, error;
+  bool missing = false;
+  if (!readTextFile(where, all, error, &missing)) {
+    if (!missing) report(where + ": cannot be read (" + error + "); the default settings are used");
     return s;
   }
+  std::string_view rest(all);
+  if (rest.starts_with(kUtf8Bom)) rest.remove_prefix(kUtf8Bom.size());
+  LineReports problem(where, report);
   // The line each setting's value came from (0: its default), for the reports
   // that weigh one setting against another.
-  int from[std::size(kSettings)] = {};
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    const std::string_view text = trim(line);
+  std::size_t from[std::size(kSettings)] = {};
+  for (std::size_t number = 1; !rest.empty(); ++number) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view text = trim(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     if (text.empty() || text.front() == '#') continue;
-    const std::string at = where + ":" + std::to_string(number) + ": ";
     const std::size_t eq = text.find('=');
     if (eq == std::string_view::npos) {
-      report(at + "expected name = value, got " + shown(text));
+      problem(number, "expected name = value, got " + shown(text));
       continue;
     }
     const std::string_view name = trim(text.substr(0, eq)), value = trim(text.substr(eq + 1));
     const auto it = std::find_if(std::begin(kSettings), std::end(kSettings),
                                  [&](const Setting& k) { return name == k.name; });
     if (it == std::end(kSettings)) {
-      report(at + "no setting named " + shown(name) + " (ignored)");
+      problem(number, "no setting named " + shown(name) + " (ignored)");
       continue;
     }
     if (!it->valid(value)) {
-      report(at + it->name + ": " + shown(value) + " is not of the form " + it->form + "; " +
-             (it->off == &GameSettings::adsOn ? "the ads stay off" : "the connectivity check stays off"));
+      problem(number, std::string(it->name) + ": " + shown(value) + " is not of the form " + it->form + "; " +
+                          (it->off == &GameSettings::adsOn ? "the ads stay off"
+                                                           : "the connectivity check stays off"));
       s.*(it->off) = false;
       continue;
     }
@@ -155,12 +176,12 @@ GameSettings readSettings(const std::filesystem::path& file, const Diagnostics& 
     if (publisherOf(s.*(k.value)) == publisher) continue;
     // Reported at the unit id's line, or at appID's (kSettings[0]) when the
     // unit id is the default: both defaults are of one publisher.
-    const int at = from[i] ? from[i] : from[0];
-    report(where + ":" + std::to_string(at) + ": " + k.name + ": " + shown(s.*(k.value)) +
-           (from[i] ? "" : " (the default)") + " belongs to another publisher than appID " + shown(s.appID) +
-           "; the ads stay off");
+    const std::size_t at = from[i] ? from[i] : from[0];
+    problem(at, std::string(k.name) + ": " + shown(s.*(k.value)) + (from[i] ? "" : " (the default)") +
+                    " belongs to another publisher than appID " + shown(s.appID) + "; the ads stay off");
     s.adsOn = false;
   }
+  problem.finish();
   return s;
 }
 

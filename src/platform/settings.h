@@ -54,7 +54,28 @@ std::filesystem::path settingsFile();
 // problem (an unreadable file, a line that is not `name = value`, an unknown
 // name, a value of the wrong form, a unit id of another publisher than appID) is
 // reported as one line naming the file, the line and the setting; a bad value
-// keeps its default and turns the ads (or the echo) off.
+// keeps its default and turns the ads (or the echo) off. A UTF-8 byte order
+// mark at the start is skipped.
 GameSettings readSettings(const std::filesystem::path& file, const Diagnostics& report);
+
+// The reports of one settings file, "FILE:LINE: PROBLEM": the first
+// kMaxReports go on, the others are counted, and finish() says how many were
+// left out, at the line of the first of them.
+class LineReports {
+public:
+  static constexpr int kMaxReports = 20;
+  LineReports(std::string file, Diagnostics report) : file_(std::move(file)), report_(std::move(report)) {}
+  void operator()(std::size_t line, const std::string& problem);
+  void finish();
+
+private:
+  std::string file_;
+  Diagnostics report_;
+  int shown_ = 0;
+  std::size_t left_ = 0, firstLeft_ = 0, lastLeft_ = 0;
+};
+
+// The UTF-8 byte order mark some editors put at the start of a text file.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 } // namespace velora

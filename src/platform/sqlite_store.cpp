@@ -13,9 +13,12 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/safe_files.h"
 
 namespace velora {
 namespace {
@@ -28,13 +31,14 @@ constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
 constexpr const char* kExpectedLayout = "key TEXT PRIMARY KEY, value";
 
-void emit(const Diagnostics& sink, const std::string& message) {
-  if (sink) sink("prefs: " + message);
-}
-
 bool isDamage(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool isBusy(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 std::string describe(sqlite3* db, int rc) {
@@ -42,12 +46,16 @@ std::string describe(sqlite3* db, int rc) {
   return text + " (code " + std::to_string(rc) + ")";
 }
 
-// What a damage code means to a reader; empty for other codes.
-std::string damageText(sqlite3* db, int rc) {
+// What a failure code means to a reader.
+std::string explain(sqlite3* db, int rc, const char* doing) {
   int primary = rc & 0xff;
   if (primary == SQLITE_NOTADB) return "not an SQLite database (" + describe(db, rc) + ")";
   if (primary == SQLITE_CORRUPT) return "the database is damaged (" + describe(db, rc) + ")";
-  return {};
+  if (isBusy(rc)) return "another program is writing to it (" + describe(db, rc) + ")";
+  if (primary == SQLITE_FULL || rc == SQLITE_IOERR_SHMSIZE)
+    return "the disk is full (" + describe(db, rc) + ")";
+  if (!*doing) return describe(db, rc);
+  return std::string(doing) + ": " + describe(db, rc);
 }
 
 std::string formatDouble(double d) {
@@ -89,6 +97,11 @@ std::optional<float> decodeValue(sqlite3_stmt* stmt, int col, std::string& why) 
   }
 }
 
+std::string columnText(sqlite3_stmt* stmt, int col) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+  return {text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, col))};
+}
+
 bool exists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
@@ -108,13 +121,6 @@ std::string homeDir() {
 // The companions SQLite keeps next to a database; they belong to it.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
-std::string kindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "a device";
-}
-
 // Why the entry at `path` (looked at without following a link) cannot be a
 // store file; empty when it can, or when there is none.
 std::string unusableEntry(const std::string& path, bool companion) {
@@ -126,11 +132,25 @@ std::string unusableEntry(const std::string& path, bool companion) {
     std::string target = fs::read_symlink(path, ec).string();
     return what + "a symbolic link (to " + (ec ? "?" : target) + "), which the store does not follow";
   }
-  if (!S_ISREG(st.st_mode)) return what + kindOf(st.st_mode) + ", not a file";
+  if (!S_ISREG(st.st_mode)) return what + entryKind(st.st_mode) + ", not a file";
   // SQLite takes a 1-byte file for an empty one (a workaround of its own for
   // one file system) and would write over it.
   if (!companion && st.st_size == 1) return "not an SQLite database (the file is 1 byte long)";
   return {};
+}
+
+std::string uriEscaped(const std::string& path) {
+  std::string out;
+  for (unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
 }
 
 } // namespace
@@ -145,114 +165,24 @@ std::string defaultDataDir(const std::string& override, const Diagnostics& repor
     if (const char* v = std::getenv("XDG_DATA_HOME"); v && v[0] == '/') dir = std::string(v) + "/velora";
   }
   if (dir.empty()) dir = homeDir() + "/.local/share/velora";
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) emit(report, dir + ": cannot create the data directory: " + ec.message());
+  if (std::error_code ec = makePrivateDirectories(dir))
+    if (report) report("prefs: " + dir + ": cannot create the data directory: " + ec.message());
   return dir;
 }
 
 std::string storePath(const std::string& dir) { return (fs::path(dir) / "prefs.sqlite3").string(); }
 
-std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& path, Diagnostics report,
-                                                       std::chrono::milliseconds busyTimeout) {
-  std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore(path, std::move(report), busyTimeout));
-  if (!store->connect(false)) store->failing_ = true;
-  return store;
-}
+SqliteBackend::SqliteBackend(std::string path, std::chrono::milliseconds busyTimeout)
+    : path_(std::move(path)), busyTimeout_(busyTimeout) {}
 
-SqlitePrefStore::SqlitePrefStore(std::string path, Diagnostics report, std::chrono::milliseconds busyTimeout)
-    : path_(std::move(path)), report_(std::move(report)), busyTimeout_(busyTimeout) {}
+SqliteBackend::~SqliteBackend() { closeDb(); }
 
-SqlitePrefStore::~SqlitePrefStore() { close(); }
-
-float SqlitePrefStore::get(const std::string& key) const {
-  auto it = values_.find(key);
-  return it == values_.end() ? 0.0f : it->second;
-}
-
-void SqlitePrefStore::set(const std::string& key, float value) {
-  auto it = values_.find(key);
-  if (it != values_.end() && sameBits(it->second, value) && !dropped_.count(key)) return;
-  values_[key] = value;
-  dirty_.insert(key);
-}
-
-bool SqlitePrefStore::save() {
-  if (dirty_.empty()) return true;
-
-  if (!db_ && !connect(failing_)) {
-    failing_ = true;
-    return false;
-  }
-  std::string problem;
-  int code = SQLITE_OK;
-  bool ok = writeDirty(problem, code);
-  if (!ok && isDamage(code)) {
-    // The file went bad under us: connect() moves it aside, then everything
-    // held in memory goes into the new file.
-    if (!failing_) report(path_ + ": " + problem);
-    closeDb(true);
-    for (const auto& entry : values_) dirty_.insert(entry.first);
-    if (connect(failing_)) ok = writeDirty(problem, code);
-  }
-  if (!ok) {
-    // A connection that was opened read-only, or could not create its WAL,
-    // stays that way: open again on the next save.
-    int primary = code & 0xff;
-    if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) closeDb();
-    if (!failing_)
-      report(path_ + ": save failed: " + problem +
-             "; changes are kept in memory and retried on the next save");
-    failing_ = true;
-    return false;
-  }
-  if (failing_) report(path_ + ": saving works again");
-  failing_ = false;
-  return true;
-}
-
-std::optional<float> SqlitePrefStore::stored(const std::string& key) const {
-  if (!db_) return std::nullopt;
-  std::optional<float> result;
-  sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  int rc = step(select_);
-  if (rc == SQLITE_ROW) {
-    std::string why;
-    result = decodeValue(select_, 0, why);
-  } else if (rc != SQLITE_DONE) {
-    report(path_ + ": cannot read key '" + key + "': " + describe(db_, rc));
-  }
-  sqlite3_reset(select_);
-  sqlite3_clear_bindings(select_);
-  return result;
-}
-
-void SqlitePrefStore::close() {
-  if (!dirty_.empty() && !save())
-    report(path_ + ": " + std::to_string(dirty_.size()) +
-           " changed preference(s) could not be saved and are lost");
-  dropUnsaved();
-  closeDb();
-}
-
-void SqlitePrefStore::abandon() {
-  dropUnsaved();
-  closeDb();
-}
-
-void SqlitePrefStore::dropUnsaved() {
-  dropped_.insert(dirty_.begin(), dirty_.end());
-  dirty_.clear();
-}
-
-int SqlitePrefStore::step(sqlite3_stmt* stmt) const {
+int SqliteBackend::step(sqlite3_stmt* stmt) const {
   ++storageCalls_;
   return sqlite3_step(stmt);
 }
 
-void SqlitePrefStore::report(const std::string& message) const { emit(report_, message); }
-
-void SqlitePrefStore::closeDb(bool damaged) {
+void SqliteBackend::closeDb(bool damaged) {
   // Closing the last connection folds the WAL into the file and deletes it;
   // a damaged file must be moved aside as it is.
   if (db_ && damaged) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -262,115 +192,319 @@ void SqlitePrefStore::closeDb(bool damaged) {
   }
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
+  ready_ = false;
 }
 
-SqlitePrefStore::Attach SqlitePrefStore::attach(std::unordered_map<std::string, float>& loaded,
-                                                std::string& problem) {
-  closeDb();
-  if (path_.empty()) {
-    problem = "no file name given";
-    return Attach::Failed;
+void SqliteBackend::release() { closeDb(); }
+
+// Runs one statement to the end; `first` gets the first column of the first row.
+bool SqliteBackend::exec(const char* sql, std::string* first, std::string& problem, int& code) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+  bool firstRow = true;
+  while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+    rc = step(stmt);
+    if (rc == SQLITE_ROW && firstRow && first) *first = columnText(stmt, 0);
+    if (rc == SQLITE_ROW) firstRow = false;
   }
-  // A link at the file's place would lead writes out of the data directory,
-  // into whatever it names.
-  problem = unusableEntry(path_, false);
-  for (const char* suffix : kCompanions)
-    if (problem.empty()) problem = unusableEntry(path_ + suffix, true);
-  if (!problem.empty()) return Attach::Damaged;
+  sqlite3_finalize(stmt);
+  if (rc == SQLITE_DONE) return true;
+  code = rc;
+  problem = explain(db_, rc, sql);
+  return false;
+}
 
-  fs::path parent = fs::path(path_).parent_path();
-  std::error_code ec;
-  if (!parent.empty()) fs::create_directories(parent, ec);
-
+// Opens the file that is there, never creating one. `readOnlyView`: reads the
+// main file alone, for a place where SQLite cannot open its companions.
+bool SqliteBackend::openDb(bool readOnlyView, int waitMs, std::string& problem, int& code) {
+  closeDb();
   // SQLite's no-follow refuses a link anywhere in the name, and the directory
   // may well be reached through one (it is the user's to place): open the
   // file inside the directory's real name, so that only a link at the file
-  // itself (one that appeared since the check above) is refused.
+  // itself is refused.
+  const fs::path given(path_);
   std::string openPath = path_;
-  std::error_code realError;
-  fs::path real = fs::canonical(parent.empty() ? fs::path(".") : parent, realError);
-  if (!realError) openPath = (real / fs::path(path_).filename()).string();
-  int rc = sqlite3_open_v2(
-      openPath.c_str(), &db_,
-      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
-  if (rc != SQLITE_OK && !realError && db_ && sqlite3_extended_errcode(db_) == SQLITE_CANTOPEN_SYMLINK) {
-    problem = "a symbolic link, which the store does not follow";
-    return Attach::Damaged;
+  std::error_code ec;
+  fs::path real = fs::canonical(given.has_parent_path() ? given.parent_path() : fs::path("."), ec);
+  if (!ec) openPath = (real / given.filename()).string();
+  int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+  if (readOnlyView) {
+    openPath = "file:" + uriEscaped(openPath) + "?immutable=1";
+    flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+  } else {
+    flags |= SQLITE_OPEN_READWRITE; // read-only by itself when the file is
   }
-  if (rc != SQLITE_OK) {
-    problem = "cannot open: " + describe(db_, rc);
-    if (ec) problem += "; cannot create " + parent.string() + ": " + ec.message();
-    return Attach::Failed;
+  code = sqlite3_open_v2(openPath.c_str(), &db_, flags, nullptr);
+  if (code != SQLITE_OK) {
+    problem = (db_ && sqlite3_extended_errcode(db_) == SQLITE_CANTOPEN_SYMLINK)
+                  ? "a symbolic link, which the store does not follow"
+                  : "cannot open: " + describe(db_, code);
+    closeDb();
+    return false;
   }
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
+  sqlite3_busy_timeout(db_, waitMs);
+  return true;
+}
 
-  // Runs one statement to the end; `first` gets the first column of the first row.
-  auto exec = [&](const char* sql, std::string* first, const char* doing) -> bool {
-    sqlite3_stmt* stmt = nullptr;
-    int code = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
-    bool firstRow = true;
-    while (code == SQLITE_OK || code == SQLITE_ROW) {
-      code = step(stmt);
-      if (code == SQLITE_ROW && firstRow && first) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        *first = text ? text : "";
-      }
-      if (code == SQLITE_ROW) firstRow = false;
-    }
-    if (code != SQLITE_DONE) {
-      rc = code;
-      problem = damageText(db_, code);
-      if (problem.empty()) problem = std::string(doing) + ": " + describe(db_, code);
-    }
-    sqlite3_finalize(stmt);
-    return code == SQLITE_DONE;
-  };
-  auto failed = [&] { return isDamage(rc) ? Attach::Damaged : Attach::Failed; };
+// Whether the open file is the game's store: the game's table and nothing
+// else, or nothing yet; marked as the game's, or not marked at all.
+SqliteBackend::Kind SqliteBackend::identify(std::string& problem, int& code) {
+  std::string mark;
+  if (!exec("PRAGMA application_id", &mark, problem, code))
+    return isDamage(code) ? Kind::Damaged : Kind::Failed;
+  const long id = std::strtol(mark.c_str(), nullptr, 10);
+  if (id != 0 && id != kApplicationId) {
+    problem = "a database of another program (application id " + mark + "), not the game's store";
+    return Kind::Foreign;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT type, name FROM sqlite_schema", -1, &stmt, nullptr);
+  std::string other;
+  bool table = false;
+  while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+    rc = step(stmt);
+    if (rc != SQLITE_ROW) break;
+    const std::string type = columnText(stmt, 0), name = columnText(stmt, 1);
+    if (type == "table" && name == "prefs")
+      table = true;
+    else if (!(type == "index" && name == "sqlite_autoindex_prefs_1") && other.empty())
+      other = type + " " + name;
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) {
+    code = rc;
+    problem = explain(db_, rc, "cannot read the database's layout");
+    return isDamage(rc) ? Kind::Damaged : Kind::Failed;
+  }
+  if (!other.empty()) {
+    problem = "an SQLite database of another program (it holds " + other + "), not the game's store";
+    return Kind::Foreign;
+  }
+  hasTable_ = table;
+  if (!table) return Kind::Ours; // nothing in it yet
 
-  // Nothing may write to the file before it is known to be ours and sound:
-  // switching to WAL rewrites the header. The full check, not quick_check: a
-  // key index that disagrees with its table passes quick_check, and a save
-  // then updates the row of another key and the value saved is gone.
+  // Columns as "name TYPE PRIMARY KEY, ...".
+  std::string layout;
+  rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(prefs)", -1, &stmt, nullptr);
+  while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+    rc = step(stmt);
+    if (rc != SQLITE_ROW) break;
+    if (!layout.empty()) layout += ", ";
+    layout += columnText(stmt, 1);
+    if (std::string type = columnText(stmt, 2); !type.empty()) layout += " " + type;
+    if (sqlite3_column_int(stmt, 5) != 0) layout += " PRIMARY KEY";
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) {
+    code = rc;
+    problem = explain(db_, rc, "cannot read the table layout");
+    return isDamage(rc) ? Kind::Damaged : Kind::Failed;
+  }
+  if (sqlite3_stricmp(layout.c_str(), kExpectedLayout) != 0) {
+    problem = "an SQLite database of another program (its table prefs has " + layout + ", the game's has " +
+              kExpectedLayout + "), not the game's store";
+    return Kind::Foreign;
+  }
+  return Kind::Ours;
+}
+
+SqliteBackend::Kind SqliteBackend::readRows(PrefRead& into, std::string& problem, int& code) {
+  // The full check, not quick_check: a key index that disagrees with its
+  // table passes quick_check, and a save then updates the row of another key
+  // and the value saved is gone.
   std::string check;
-  if (!exec("PRAGMA integrity_check(1)", &check, "cannot use the file")) return failed();
+  if (!exec("PRAGMA integrity_check(1)", &check, problem, code))
+    return isDamage(code) ? Kind::Damaged : Kind::Failed;
   if (check != "ok") {
     problem = "the database is damaged (" + check + ")";
-    return Attach::Damaged;
+    return Kind::Damaged;
   }
-
-  // Columns as "name TYPE PRIMARY KEY, ..."; empty when there is no table.
-  std::string layout;
-  {
-    sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(prefs)", -1, &stmt, nullptr);
-    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-      rc = step(stmt);
-      if (rc != SQLITE_ROW) break;
-      const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-      const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-      if (!layout.empty()) layout += ", ";
-      layout += name ? name : "";
-      if (type && *type) layout += std::string(" ") + type;
-      if (sqlite3_column_int(stmt, 5) != 0) layout += " PRIMARY KEY";
+  if (!hasTable_) return Kind::Ours; // a new file
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
+  while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+    rc = step(stmt);
+    if (rc != SQLITE_ROW) break;
+    if (sqlite3_column_type(stmt, 0) == SQLITE_NULL) {
+      into.notes.push_back("a row without a key; skipped, the other keys are kept");
+      continue;
     }
-    if (rc != SQLITE_DONE) problem = damageText(db_, rc);
-    if (rc != SQLITE_DONE && problem.empty()) problem = "cannot read the table layout: " + describe(db_, rc);
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) return failed();
+    const std::string key = columnText(stmt, 0);
+    std::string why;
+    if (auto value = decodeValue(stmt, 1, why))
+      into.values[key] = *value;
+    else
+      into.notes.push_back("key '" + key + "': " + why + "; skipped, the other keys are kept");
   }
-  if (!layout.empty() && sqlite3_stricmp(layout.c_str(), kExpectedLayout) != 0) {
-    problem = "wrong table layout: prefs has (" + layout + "), expected (" + kExpectedLayout + ")";
-    return Attach::Damaged;
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) {
+    code = rc;
+    problem = explain(db_, rc, "cannot read the preferences");
+    into.values.clear();
+    into.notes.clear();
+    return isDamage(rc) ? Kind::Damaged : Kind::Failed;
   }
-  std::string mode;
-  if (!exec("PRAGMA journal_mode=WAL", &mode, "cannot set up the file")) return failed();
-  if (sqlite3_stricmp(mode.c_str(), "wal") != 0)
-    report(path_ + ": the WAL journal is not available here (journal mode " + mode +
-           "); saving works, but other processes on this file may wait longer");
-  if (!exec("PRAGMA synchronous=NORMAL", nullptr, "cannot set up the file")) return failed();
-  if (layout.empty() && !exec(kCreateTable, nullptr, "cannot create the table")) return failed();
+  // Rows that are not usable stay in the file until the game writes that key.
+  return Kind::Ours;
+}
 
+PrefRead SqliteBackend::read() {
+  closeDb();
+  PrefRead r;
+  // Only the first read waits for a writer: later ones run inside a frame.
+  const int waitMs = reads_++ == 0 ? static_cast<int>(busyTimeout_.count()) : 0;
+  file_.reset();
+  hasTable_ = false;
+  auto unreadable = [&](const std::string& problem) {
+    closeDb();
+    r.result = PrefRead::Result::Unreadable;
+    r.problem = problem;
+    return r;
+  };
+  if (path_.empty()) return unreadable("no file name given");
+
+  // A link at the file's place would lead writes out of the data directory,
+  // into whatever it names.
+  std::string problem = unusableEntry(path_, false);
+  for (const char* suffix : kCompanions)
+    if (problem.empty()) problem = unusableEntry(path_ + suffix, true);
+  Kind kind = problem.empty() ? Kind::Ours : Kind::Damaged;
+  int code = SQLITE_OK;
+
+  struct stat st;
+  if (kind == Kind::Ours && ::lstat(path_.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return r; // a new store, or none can be made yet
+    return unreadable(std::string("cannot be looked at: ") + std::strerror(errno));
+  }
+  // With no log beside it the main file holds everything, and can be read
+  // as it is: where the file may not be written (SQLite would make its
+  // companions as read-only as the file, and a later save could not use
+  // them), and where SQLite cannot make them (a read-only directory or
+  // mount, a full disk).
+  struct stat log;
+  const bool noLog = ::stat((path_ + "-wal").c_str(), &log) != 0 || log.st_size == 0;
+  const bool asItIs = noLog && ::access(path_.c_str(), W_OK) != 0;
+  if (kind == Kind::Ours && asItIs) {
+    kind = Kind::Failed;
+  } else if (kind == Kind::Ours && openDb(false, waitMs, problem, code)) {
+    kind = identify(problem, code);
+    if (kind == Kind::Ours) kind = readRows(r, problem, code);
+  } else if (kind == Kind::Ours) {
+    kind = problem.find("symbolic link") != std::string::npos ? Kind::Damaged : Kind::Failed;
+  }
+  if (kind == Kind::Failed && !isBusy(code) && noLog) {
+    std::string again;
+    int againCode = SQLITE_OK;
+    r.notes.clear();
+    if (openDb(true, waitMs, again, againCode)) {
+      Kind view = identify(again, againCode);
+      if (view == Kind::Ours) view = readRows(r, again, againCode);
+      if (view != Kind::Failed || problem.empty()) {
+        kind = view;
+        problem = again;
+      }
+    }
+  }
+  switch (kind) {
+  case Kind::Ours:
+    if (::stat(path_.c_str(), &st) == 0) file_ = Identity{st.st_dev, st.st_ino};
+    return r;
+  case Kind::Foreign:
+    closeDb();
+    r.values.clear();
+    r.notes.clear();
+    r.result = PrefRead::Result::Foreign;
+    r.problem = problem;
+    return r;
+  case Kind::Failed:
+    return unreadable("cannot be read: " + problem);
+  case Kind::Damaged:
+    break;
+  }
+  closeDb(true);
+  r.values.clear();
+  r.notes.clear();
+  std::string moved;
+  if (!moveAside(moved, problem)) return unreadable(problem);
+  r.notes.push_back(problem + "; moved aside to " + moved + ", continuing with a new file");
+  return r;
+}
+
+Commit SqliteBackend::checkSameFile(std::string& problem) const {
+  struct stat st;
+  if (::lstat(path_.c_str(), &st) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) {
+      problem = std::string("cannot be looked at: ") + std::strerror(errno);
+      return Commit::Failed;
+    }
+    if (!file_) return Commit::Done; // none was read, and none is there yet
+    problem = "the file was removed while the game ran";
+    return Commit::Lost;
+  }
+  if (!file_) {
+    problem = "a file appeared there while the game ran";
+    return Commit::Lost;
+  }
+  if (!(Identity{st.st_dev, st.st_ino} == *file_) || S_ISLNK(st.st_mode)) {
+    problem = "the file was replaced while the game ran";
+    return Commit::Lost;
+  }
+  return Commit::Done;
+}
+
+// Opens the file that was read for writing, creating it (0600) when there was
+// none, and sets it up: the WAL journal, the game's table and mark.
+Commit SqliteBackend::prepareWrite(std::string& problem) {
+  if (!file_) {
+    const fs::path given(path_);
+    if (given.has_parent_path()) {
+      if (std::error_code ec = makePrivateDirectories(given.parent_path())) {
+        problem = "cannot create " + given.parent_path().string() + ": " + ec.message();
+        return Commit::Failed;
+      }
+    }
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) {
+      problem = "a file appeared there while the game ran";
+      return Commit::Lost;
+    }
+    if (fd < 0) {
+      problem = std::string("cannot create the file: ") + std::strerror(errno);
+      return Commit::Failed;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) == 0) file_ = Identity{st.st_dev, st.st_ino};
+    ::close(fd);
+  }
+  int code = SQLITE_OK;
+  if (!openDb(false, 0, problem, code)) return Commit::Failed;
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    problem = "cannot be written here (the file or its place is read-only)";
+    closeDb();
+    return Commit::Failed;
+  }
+  auto failed = [&] {
+    closeDb();
+    return isDamage(code) ? Commit::Lost : Commit::Failed;
+  };
+  std::string mode, schema;
+  if (!exec("PRAGMA journal_mode=WAL", &mode, problem, code)) return failed();
+  if (!exec("PRAGMA synchronous=NORMAL", nullptr, problem, code)) return failed();
+  if (!exec("PRAGMA application_id", &schema, problem, code)) return failed();
+  if (std::strtol(schema.c_str(), nullptr, 10) == 0) {
+    const std::string setUp = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
+                              "; PRAGMA application_id=" + std::to_string(kApplicationId) + "; COMMIT";
+    char* error = nullptr;
+    code = sqlite3_exec(db_, setUp.c_str(), nullptr, nullptr, &error);
+    ++storageCalls_;
+    if (code != SQLITE_OK) {
+      problem = explain(db_, code, "cannot set up the file");
+      sqlite3_free(error);
+      if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return failed();
+    }
+  }
   struct Prepared {
     sqlite3_stmt** stmt;
     const char* sql;
@@ -381,78 +515,78 @@ SqlitePrefStore::Attach SqlitePrefStore::attach(std::unordered_map<std::string, 
        "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
       {&commit_, "COMMIT"},
       {&rollback_, "ROLLBACK"},
-      {&select_, "SELECT value FROM prefs WHERE key = ?1"},
   };
   for (const auto& p : statements) {
-    rc = sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.stmt, nullptr);
-    if (rc != SQLITE_OK) {
-      problem = "cannot prepare statements: " + describe(db_, rc);
+    code = sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.stmt, nullptr);
+    if (code != SQLITE_OK) {
+      problem = explain(db_, code, "cannot prepare statements");
       return failed();
     }
   }
-
-  // Rows that are not usable are reported and skipped; they stay in the file
-  // until the game writes that key again.
-  sqlite3_stmt* stmt = nullptr;
-  rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
-  std::vector<std::string> skipped;
-  while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-    rc = step(stmt);
-    if (rc != SQLITE_ROW) break;
-    if (sqlite3_column_type(stmt, 0) == SQLITE_NULL) {
-      skipped.push_back("a row without a key");
-      continue;
-    }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    std::string key(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
-    std::string why;
-    if (auto value = decodeValue(stmt, 1, why)) {
-      loaded[key] = *value;
-    } else {
-      skipped.push_back("key '" + key + "': " + why);
-    }
-  }
-  if (rc != SQLITE_DONE) problem = damageText(db_, rc);
-  if (rc != SQLITE_DONE && problem.empty()) problem = "cannot read the preferences: " + describe(db_, rc);
-  sqlite3_finalize(stmt);
-  if (rc != SQLITE_DONE) {
-    loaded.clear();
-    return failed();
-  }
-  for (const auto& what : skipped) report(path_ + ": " + what + "; skipped, the other keys are kept");
-  return Attach::Ok;
+  ready_ = true;
+  return Commit::Done;
 }
 
-bool SqlitePrefStore::connect(bool quiet) {
-  std::unordered_map<std::string, float> loaded;
-  std::string problem;
-  Attach result = attach(loaded, problem);
-  if (result == Attach::Damaged) {
-    closeDb(true);
-    std::string moved;
-    if (!moveAside(moved, problem)) {
-      if (!quiet) report(path_ + ": " + problem + "; preferences are kept in memory and not saved");
-      return false;
-    }
-    report(path_ + ": " + problem + "; moved aside to " + moved + ", continuing with a new file");
-    loaded.clear();
-    result = attach(loaded, problem);
-  }
-  if (result != Attach::Ok) {
+Commit SqliteBackend::write(std::uint64_t, const std::map<std::string, float>& values, bool patient,
+                            std::string& problem) {
+  if (Commit same = checkSameFile(problem); same != Commit::Done) {
     closeDb();
-    if (!quiet) report(path_ + ": " + problem + "; preferences are kept in memory and not saved");
-    return false;
+    return same;
   }
-  // Keys changed in memory win over what the file holds.
-  for (auto& [key, value] : loaded) {
-    if (dirty_.count(key)) continue;
-    values_[key] = value;
-    dropped_.erase(key);
+  if (!ready_) {
+    if (Commit c = prepareWrite(problem); c != Commit::Done) return c;
   }
-  return true;
+  sqlite3_busy_timeout(db_, patient ? static_cast<int>(busyTimeout_.count()) : 0);
+  auto fail = [&](sqlite3_stmt* stmt, int rc) {
+    problem = explain(db_, rc, "");
+    sqlite3_reset(stmt);
+    if (!sqlite3_get_autocommit(db_)) {
+      step(rollback_);
+      sqlite3_reset(rollback_);
+    }
+    const int primary = rc & 0xff;
+    if (isDamage(rc)) {
+      closeDb();
+      return Commit::Lost; // read again, which moves the file aside
+    }
+    // A connection that lost write access stays read-only: open again next time.
+    if (!isBusy(rc) && primary != SQLITE_FULL) closeDb();
+    return Commit::Failed;
+  };
+  int rc = step(begin_);
+  if (rc != SQLITE_DONE) return fail(begin_, rc);
+  sqlite3_reset(begin_);
+  for (const auto& [key, value] : values) {
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_double(upsert_, 2, static_cast<double>(value));
+    rc = step(upsert_);
+    if (rc != SQLITE_DONE) return fail(upsert_, rc);
+    sqlite3_reset(upsert_);
+  }
+  sqlite3_clear_bindings(upsert_);
+  rc = step(commit_);
+  if (rc != SQLITE_DONE) return fail(commit_, rc);
+  sqlite3_reset(commit_);
+  return Commit::Done;
 }
 
-bool SqlitePrefStore::moveAside(std::string& moved, std::string& problem) {
+std::optional<float> SqliteBackend::stored(const std::string& key) const {
+  if (!db_) return std::nullopt;
+  if (!select_ && sqlite3_prepare_v3(db_, "SELECT value FROM prefs WHERE key = ?1", -1,
+                                     SQLITE_PREPARE_PERSISTENT, &select_, nullptr) != SQLITE_OK)
+    return std::nullopt;
+  std::optional<float> result;
+  sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (step(select_) == SQLITE_ROW) {
+    std::string why;
+    result = decodeValue(select_, 0, why);
+  }
+  sqlite3_reset(select_);
+  sqlite3_clear_bindings(select_);
+  return result;
+}
+
+bool SqliteBackend::moveAside(std::string& moved, std::string& problem) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -487,46 +621,15 @@ bool SqlitePrefStore::moveAside(std::string& moved, std::string& problem) {
   return true;
 }
 
-bool SqlitePrefStore::writeDirty(std::string& problem, int& code) {
-  auto fail = [&](sqlite3_stmt* stmt, int rc) {
-    code = rc;
-    problem = describe(db_, rc);
-    sqlite3_reset(stmt);
-    if (!sqlite3_get_autocommit(db_)) {
-      step(rollback_);
-      sqlite3_reset(rollback_);
-    }
-    return false;
-  };
-  int rc = step(begin_);
-  if (rc != SQLITE_DONE) return fail(begin_, rc);
-  sqlite3_reset(begin_);
-
-  std::vector<std::string> refused;
-  for (const auto& key : dirty_) {
-    float value = values_.at(key);
-    if (!std::isfinite(value)) {
-      refused.push_back(key);
-      continue;
-    }
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_double(upsert_, 2, static_cast<double>(value));
-    rc = step(upsert_);
-    if (rc != SQLITE_DONE) return fail(upsert_, rc);
-    sqlite3_reset(upsert_);
-  }
-  sqlite3_clear_bindings(upsert_);
-
-  rc = step(commit_);
-  if (rc != SQLITE_DONE) return fail(commit_, rc);
-  sqlite3_reset(commit_);
-  ++transactions_;
-  for (const auto& key : dirty_) dropped_.erase(key);
-  dirty_.clear();
-  for (const auto& key : refused)
-    report(path_ + ": key '" + key + "': value " + formatDouble(values_.at(key)) +
-           " is not a finite number; not saved, the file keeps the previous value");
-  return true;
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& path, Diagnostics report,
+                                                       std::chrono::milliseconds busyTimeout) {
+  auto backend = std::make_unique<SqliteBackend>(path, busyTimeout);
+  const SqliteBackend& sqlite = *backend;
+  return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(std::move(backend), sqlite, std::move(report)));
 }
+
+SqlitePrefStore::SqlitePrefStore(std::unique_ptr<SqliteBackend> backend, const SqliteBackend& sqlite,
+                                 Diagnostics report)
+    : PrefStore(std::move(backend), std::move(report)), sqlite_(sqlite), path_(sqlite.name()) {}
 
 } // namespace velora

@@ -1,26 +1,23 @@
 #pragma once
-// The preference store on an SQLite file. Values live in memory; save() writes
-// the keys changed since the last save in one transaction. Memory is taken to
-// mirror the file: a write of the value memory already holds is not saved, even
-// if another process has written that key since. A file that is damaged is
-// moved aside (never deleted) and the game starts with empty preferences; when
-// no file can be written at all the store keeps working in memory and later
-// saves try again.
+// The preference store's backend on an SQLite file (WAL journal, one row per
+// key). Reading never writes: the file is first known to be the game's store
+// (the game's table alone, or nothing yet) and only then written. A file that
+// is damaged is moved aside (never deleted) and a new one started; a database
+// of another program is reported and left alone. A file that can be read but
+// not written (a read-only directory or mount, a file of another user, a full
+// disk) is read all the same, even when SQLite cannot open its companion files
+// there. Saves never wait for another writer; close() waits up to the busy
+// timeout. Created files are the user's alone (0600).
 //
-// Not thread-safe: one store is used from one thread. Several processes may
-// share a file (WAL journal, writers wait for each other up to the busy timeout).
-#include "platform/diagnostics.h"
-#include "platform/prefs.h"
-
+// Not thread-safe: one backend is used from one thread.
 #include <chrono>
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <sys/types.h>
+
+#include "platform/prefs.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -29,87 +26,83 @@ namespace velora {
 
 // The directory preferences live in: `override` when not empty (the command
 // line), else $VELORA_DATA_DIR, else $XDG_DATA_HOME/velora, else
-// ~/.local/share/velora. Creates it when missing; a failure is reported and the
-// path returned anyway (opening the store then reports and runs in memory).
+// ~/.local/share/velora. Creates it (0700) when missing; a failure is reported
+// and the path returned anyway (the store then reports and runs in memory).
 std::string defaultDataDir(const std::string& override = {}, const Diagnostics& report = {});
 
 // The store file inside a data directory.
 std::string storePath(const std::string& dir);
 
-class SqlitePrefStore final : public PrefStore {
+class SqliteBackend final : public PrefBackend {
 public:
-  // Never fails: problems are reported, a damaged file is moved aside and an
-  // empty store begins, and a store that cannot be opened runs in memory.
-  // `report` may be empty.
-  static std::unique_ptr<SqlitePrefStore> open(const std::string& path, Diagnostics report,
-                                               std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);
-  ~SqlitePrefStore() override;
-  SqlitePrefStore(const SqlitePrefStore&) = delete;
-  SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
+  // `busyTimeout`: how long the first read and a patient write wait for
+  // another writer.
+  explicit SqliteBackend(std::string path, std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);
+  ~SqliteBackend() override;
+  SqliteBackend(const SqliteBackend&) = delete;
+  SqliteBackend& operator=(const SqliteBackend&) = delete;
 
-  float get(const std::string& key) const override;
-  void set(const std::string& key, float value) override;
-  bool save() override;
+  std::string name() const override { return path_; }
+  PrefRead read() override;
+  Commit write(std::uint64_t batch, const std::map<std::string, float>& values, bool patient,
+               std::string& problem) override;
   std::optional<float> stored(const std::string& key) const override;
-  // Every key a read finds now, with its value, in key order.
-  std::map<std::string, float> values() const { return {values_.begin(), values_.end()}; }
+  void release() override;
 
-  // Saves and closes the file. The store stays usable; the next save that has
-  // something to write opens the file again.
-  void close();
-  // Closes the file dropping unsaved changes, as a crash would. For tests.
-  void abandon();
-
-  const std::string& path() const { return path_; }
-  // True while a database connection is open (false: values only in memory).
-  bool connected() const { return db_ != nullptr; }
   // Statements run against the file so far; lets tests see that a save had
   // nothing to do.
   std::uint64_t storageCalls() const { return storageCalls_; }
-  // Save transactions committed to the file so far.
-  std::uint64_t transactions() const { return transactions_; }
 
   static constexpr std::chrono::milliseconds kDefaultBusyTimeout{2000};
+  // The game's mark in the database header (PRAGMA application_id): "VLRA".
+  static constexpr int kApplicationId = 0x564c5241;
 
 private:
-  SqlitePrefStore(std::string path, Diagnostics report, std::chrono::milliseconds busyTimeout);
-
-  enum class Attach { Ok, Damaged, Failed };
-  // Opens the file and loads its rows into `loaded`; `problem` says why not.
-  Attach attach(std::unordered_map<std::string, float>& loaded, std::string& problem);
-  // attach() plus moving a damaged file aside. Failure messages are reported
-  // unless `quiet`; moves and skipped rows are always reported.
-  bool connect(bool quiet);
-  // Renames the file and its companions to a dated name next to it.
+  enum class Kind { Ours, Foreign, Damaged, Failed };
+  Kind identify(std::string& problem, int& code);
+  Kind readRows(PrefRead& into, std::string& problem, int& code);
+  bool openDb(bool readOnlyView, int waitMs, std::string& problem, int& code);
+  Commit prepareWrite(std::string& problem);
+  Commit checkSameFile(std::string& problem) const;
   bool moveAside(std::string& moved, std::string& problem);
-  bool writeDirty(std::string& problem, int& code);
-  void dropUnsaved();
   void closeDb(bool damaged = false);
-  void report(const std::string& message) const;
   int step(sqlite3_stmt* stmt) const;
+  bool exec(const char* sql, std::string* first, std::string& problem, int& code);
 
   std::string path_;
-  Diagnostics report_;
   std::chrono::milliseconds busyTimeout_;
-
   sqlite3* db_ = nullptr;
+  bool ready_ = false; // db_ is open for writing, set up, statements prepared
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
-  sqlite3_stmt* select_ = nullptr;
-
-  std::unordered_map<std::string, float> values_;
-  std::unordered_set<std::string> dirty_;
-  // Keys whose unsaved writes were dropped (abandon(), a close that could not
-  // save): memory may differ from the file, so their next write is saved
-  // whatever its value.
-  std::unordered_set<std::string> dropped_;
-  // A save failed (or the file could not be opened) and has not succeeded
-  // since: further failures stay quiet, the next success is reported.
-  bool failing_ = false;
+  mutable sqlite3_stmt* select_ = nullptr; // prepared by the first stored()
+  // The file that was read (device and inode); writes go to it alone.
+  struct Identity {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const Identity&) const = default;
+  };
+  std::optional<Identity> file_;
+  bool hasTable_ = false; // the file read has the game's table
+  std::uint64_t reads_ = 0;
   mutable std::uint64_t storageCalls_ = 0;
-  std::uint64_t transactions_ = 0;
+};
+
+// A store on an SQLite file.
+class SqlitePrefStore final : public PrefStore {
+public:
+  static std::unique_ptr<SqlitePrefStore>
+  open(const std::string& path, Diagnostics report,
+       std::chrono::milliseconds busyTimeout = SqliteBackend::kDefaultBusyTimeout);
+  const std::string& path() const { return path_; }
+  std::uint64_t storageCalls() const { return sqlite_.storageCalls(); }
+
+private:
+  SqlitePrefStore(std::unique_ptr<SqliteBackend> backend, const SqliteBackend& sqlite, Diagnostics report);
+  const SqliteBackend& sqlite_;
+  std::string path_;
 };
 
 } // namespace velora

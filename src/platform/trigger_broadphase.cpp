@@ -14,15 +14,22 @@ constexpr btScalar kMargin = 0.05f;
 // crowd. Each leaf's margins differ a little from side to side (by collider),
 // so that ties break and the tree stays shallow.
 constexpr btScalar kSkew = 0.01f;
+// A collider that left its volume gets room for this many more moves like
+// its last one on each axis (at most its own size more), so that one
+// moving steadily leaves its volume once in several steps, not every step.
+constexpr btScalar kAhead = 16.0f;
 
-btDbvtVolume fattened(const btVector3& lo, const btVector3& hi, int id) {
+// `moved`: how far the collider's bounds went on each axis since it last
+// told the tree (zero for a new one).
+btDbvtVolume fattened(const btVector3& lo, const btVector3& hi, int id, const btVector3& moved) {
   btVector3 low, high;
   std::uint32_t h = static_cast<std::uint32_t>(id) * 2654435761u;
   for (int axis = 0; axis < 3; ++axis) {
     h = h * 1664525u + 1013904223u;
     const btScalar skew = kSkew * static_cast<btScalar>(h >> 8) / static_cast<btScalar>(1u << 24);
-    low[axis] = lo[axis] - kMargin - skew;
-    high[axis] = hi[axis] + kMargin + (kSkew - skew);
+    const btScalar ahead = std::min(kAhead * std::fabs(moved[axis]), hi[axis] - lo[axis]);
+    low[axis] = lo[axis] - kMargin - ahead - skew;
+    high[axis] = hi[axis] + kMargin + ahead + (kSkew - skew);
   }
   return btDbvtVolume::FromMM(low, high);
 }
@@ -61,7 +68,7 @@ btBroadphaseProxy* TriggerBroadphase::createProxy(const btVector3& aabbMin, cons
                                                   void* userPtr, int group, int mask, btDispatcher*) {
   auto* p = new Proxy(aabbMin, aabbMax, userPtr, group, mask);
   p->m_uniqueId = nextId_++;
-  p->leaf = tree(*p).insert(fattened(aabbMin, aabbMax, p->m_uniqueId), p);
+  p->leaf = tree(*p).insert(fattened(aabbMin, aabbMax, p->m_uniqueId, btVector3(0, 0, 0)), p);
   query(*p);
   return p;
 }
@@ -76,13 +83,19 @@ void TriggerBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dis
 void TriggerBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                                 btDispatcher*) {
   auto* p = static_cast<Proxy*>(proxy);
+  const btVector3 moved = aabbMin - p->m_aabbMin;
   p->m_aabbMin = aabbMin;
   p->m_aabbMax = aabbMax;
-  if (p->leaf->volume.Contain(btDbvtVolume::FromMM(aabbMin, aabbMax))) return;
-  btDbvtVolume v = fattened(aabbMin, aabbMax, p->m_uniqueId);
+  if (fits(*p, aabbMin, aabbMax)) return;
+  btDbvtVolume v = fattened(aabbMin, aabbMax, p->m_uniqueId, moved);
   tree(*p).update(p->leaf, v);
   parted_ = true;
   query(*p);
+}
+
+bool TriggerBroadphase::fits(const btBroadphaseProxy& proxy, const btVector3& aabbMin,
+                             const btVector3& aabbMax) {
+  return static_cast<const Proxy&>(proxy).leaf->volume.Contain(btDbvtVolume::FromMM(aabbMin, aabbMax));
 }
 
 void TriggerBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {

@@ -29,6 +29,9 @@ public:
   void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
   void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                btDispatcher* dispatcher) override;
+  // Whether bounds stay inside the proxy's volume in the tree (setAabb then
+  // changes no tree).
+  static bool fits(const btBroadphaseProxy& proxy, const btVector3& aabbMin, const btVector3& aabbMax);
   void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
   void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
                const btVector3& aabbMin = btVector3(0, 0, 0),

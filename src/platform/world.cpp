@@ -133,15 +133,12 @@ void World::setActive(GameObject& o, bool active) {
   o.activeSelf_ = active;
 }
 
-bool World::activeInScene(ObjectId id) const {
-  const GameObject* self = get(id);
-  if (!self) return false;
-  if (self->activeKept_) return self->activeInScene_;
+bool World::workOutActive(const GameObject& self) const {
   bool active = true;
-  for (const GameObject* o = self; o && active; o = get(o->transform.parent_)) active = o->activeSelf_;
-  self->activeInScene_ = active;
-  self->activeKept_ = true;
-  activeKeptUnder(*self);
+  for (const GameObject* o = &self; o && active; o = get(o->transform.parent_)) active = o->activeSelf_;
+  self.activeInScene_ = active;
+  self.activeKept_ = true;
+  activeKeptUnder(self);
   return active;
 }
 
@@ -220,8 +217,9 @@ void World::setRotation(ObjectId id, const Quat& q) {
   setLocalRotation(*o, glm::normalize(glm::inverse(rotation(o->transform.parent_)) * q));
 }
 
-std::vector<std::pair<ObjectId, GameObject*>> World::markDestroyed(ObjectId id) {
-  std::vector<std::pair<ObjectId, GameObject*>> marked;
+const std::vector<std::pair<ObjectId, GameObject*>>& World::markDestroyed(ObjectId id) {
+  std::vector<std::pair<ObjectId, GameObject*>>& marked = marked_;
+  marked.clear();
   if (GameObject* root = get(id)) marked.emplace_back(id, root);
   for (std::size_t i = 0; i < marked.size(); ++i)
     for (ObjectId c : marked[i].second->transform.children_)
@@ -237,8 +235,12 @@ void World::collect() {
   // Each name list and child list is filtered once, however many of its
   // entries went: one by one, destroying 20,000 "coin"s would take 20,000^2 steps.
   auto gone = [&](ObjectId id) { return !get(id); };
-  std::vector<ObjectId> survivors, dead, parents;
-  std::vector<const std::string*> names;
+  std::vector<ObjectId>&survivors = survivors_, &dead = dead_, &parents = parents_;
+  std::vector<const std::string*>& names = deadNames_;
+  survivors.clear();
+  dead.clear();
+  parents.clear();
+  names.clear();
   survivors.reserve(order_.size());
   for (ObjectId id : order_) {
     const GameObject& o = *slots_[id.index].object;
@@ -264,7 +266,7 @@ void World::collect() {
     if (++s.generation == 0) s.generation = 1;
     free_.push_back(id.index);
   }
-  order_ = std::move(survivors);
+  order_.swap(survivors);
 }
 
 } // namespace velora

@@ -33,7 +33,11 @@ public:
   const std::vector<ObjectId>& objects() const { return order_; }
 
   void setParent(ObjectId child, ObjectId parent);
-  bool activeInScene(ObjectId id) const;
+  bool activeInScene(ObjectId id) const {
+    const GameObject* o = get(id);
+    if (!o) return false;
+    return o->activeKept_ ? o->activeInScene_ : workOutActive(*o);
+  }
 
   // An object's own placement and activity change only through these, which
   // let go of what is kept for it and the objects under it.
@@ -56,9 +60,9 @@ public:
   void setRotation(ObjectId id, const Quat& q);
 
   // Marks an object and its children destroyed; the caller removes them with
-  // collect() at a safe point. Returns every object marked, parents first;
-  // the pointers stay valid until collect().
-  std::vector<std::pair<ObjectId, GameObject*>> markDestroyed(ObjectId id);
+  // collect() at a safe point. Returns every object marked, parents first,
+  // until the next call; the pointers stay valid until collect().
+  const std::vector<std::pair<ObjectId, GameObject*>>& markDestroyed(ObjectId id);
   // Frees the slots of destroyed objects; their ids read as empty from now on.
   void collect();
 
@@ -70,6 +74,7 @@ private:
   // Marks o and the objects above it as having something kept below them.
   void keptUnder(const GameObject& o) const;
   void activeKeptUnder(const GameObject& o) const;
+  bool workOutActive(const GameObject& o) const;
 
   struct Slot {
     std::unique_ptr<GameObject> object;
@@ -81,7 +86,12 @@ private:
   std::unordered_map<std::string, std::vector<ObjectId>> byName_;
   std::uint64_t nextOrder_ = 1;
   bool pendingCollect_ = false;
-  std::vector<const GameObject*> walk_; // forgetting a subtree, kept to spare the allocation
+  // Kept between calls to spare the allocations: forgetting a subtree, the
+  // objects marked destroyed, and collect()'s lists.
+  std::vector<const GameObject*> walk_;
+  std::vector<std::pair<ObjectId, GameObject*>> marked_;
+  std::vector<ObjectId> survivors_, dead_, parents_;
+  std::vector<const std::string*> deadNames_;
 };
 
 } // namespace velora

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <string_view>
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -315,22 +316,68 @@ const std::vector<std::string>& meshNames() {
   return names;
 }
 
-std::optional<MeshData> buildMesh(const std::string& rawName) {
+std::string meshName(const std::string& rawName) {
   const std::string name = lower(rawName);
-  if (name == "box" || name == "cube") return makeBox();
-  if (name == "sphere") return makeSphere();
-  if (name == "cylinder") return makeCylinder();
-  if (name == "ring") return makeRing();
+  if (name == "cube") return "box";
+  if (name == "jet") return "jet0";
+  return name;
+}
+
+namespace {
+
+// The segments of each level of the round meshes, finest first, and the
+// pixel radius each level suits. A polygon of n sides on a circle of R pixels
+// strays from it by R (1 - cos(pi / n)): the limits keep that near 0.75 px,
+// for the tube of a ring (0.14 of its radius) and a rounded box's edges too.
+struct Detail {
+  std::string_view name;
+  std::array<std::array<int, 2>, kDetailLevels> segments;
+  std::array<float, kDetailLevels> pixels;
+};
+constexpr float kAny = 1e30f;
+constexpr std::array<Detail, 5> kDetails{{
+    {"ring", {{{48, 12}, {28, 10}, {16, 6}}}, {kAny, 119, 39}},
+    {"sphere", {{{16, 24}, {12, 18}, {8, 12}}}, {kAny, 49, 22}},
+    {"cylinder", {{{24, 0}, {14, 0}, {10, 0}}}, {kAny, 30, 15}},
+    {"coin", {{{32, 0}, {18, 0}, {12, 0}}}, {kAny, 49, 22}},
+    {"button", {{{4, 0}, {2, 0}, {1, 0}}}, {kAny, 71, 19}},
+}};
+
+const Detail* detailOf(const std::string& name) {
+  for (const Detail& d : kDetails)
+    if (d.name == name) return &d;
+  return nullptr;
+}
+
+} // namespace
+
+int detailLevels(const std::string& rawName) { return detailOf(meshName(rawName)) ? kDetailLevels : 1; }
+
+float detailPixels(const std::string& rawName, int level) {
+  const Detail* d = detailOf(meshName(rawName));
+  if (level == 0) return kAny;
+  if (!d || level < 0 || level >= kDetailLevels) return 0.0f;
+  return d->pixels[static_cast<std::size_t>(level)];
+}
+
+std::optional<MeshData> buildMesh(const std::string& rawName, int detail) {
+  const std::string name = meshName(rawName);
+  const Detail* d = detailOf(name);
+  const int level = d ? std::clamp(detail, 0, kDetailLevels - 1) : 0;
+  auto pick = [&](std::size_t k) { return d ? d->segments[static_cast<std::size_t>(level)][k] : 0; };
+  if (name == "box") return makeBox();
+  if (name == "sphere") return makeSphere(pick(0), pick(1));
+  if (name == "cylinder") return makeCylinder(pick(0));
+  if (name == "ring") return makeRing(pick(0), pick(1));
   if (name == "quad") return makeQuad();
   if (name == "plane") return makePlane();
   if (name == "star") return makeStar();
-  if (name == "button") return makeRoundedBox();
+  if (name == "button") return makeRoundedBox(0.12f, pick(0));
   if (name == "coin") {
     MeshData m;
-    m.append(makeCylinder(32), place({0, 0, 0}, {1, 0.05f, 1}, {90, 0, 0}));
+    m.append(makeCylinder(pick(0)), place({0, 0, 0}, {1, 0.05f, 1}, {90, 0, 0}));
     return m;
   }
-  if (name == "jet") return makeJet(0);
   if (name.size() == 4 && name.rfind("jet", 0) == 0 && std::isdigit(static_cast<unsigned char>(name[3])))
     return makeJet(name[3] - '0');
   return std::nullopt;

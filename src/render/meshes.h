@@ -31,9 +31,24 @@ struct MeshData {
               const glm::vec4& color = glm::vec4(1, 1, 1, 0));
 };
 
+// Levels of detail: a round mesh is also built with fewer segments, for when
+// it is small on the screen.
+inline constexpr int kDetailLevels = 3;
+
 // The mesh of a scene's mesh name (case does not matter; "cube" is "box",
-// "jet" is "jet0"); nullopt for a name the game does not have.
-std::optional<MeshData> buildMesh(const std::string& name);
+// "jet" is "jet0") at a level of detail (0 the finest); nullopt for a name
+// the game does not have.
+std::optional<MeshData> buildMesh(const std::string& name, int detail = 0);
+// The one name of a mesh that goes by several ("Cube" and "box" are "box",
+// "jet" is "jet0"): objects whose names have the same one share a mesh.
+std::string meshName(const std::string& name);
+// How many levels of detail the mesh of that name has (1 when its shape has
+// no segments to spare).
+int detailLevels(const std::string& name);
+// The largest radius on the screen, in pixels, up to which a level of the
+// named mesh keeps its outline within about 0.75 px of the finest level's
+// (0 for a level it does not have; level 0 suits every size).
+float detailPixels(const std::string& name, int level);
 // Every name buildMesh knows, for the documentation and the tests.
 const std::vector<std::string>& meshNames();
 

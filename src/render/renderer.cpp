@@ -1,6 +1,7 @@
 #include "render/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/engine.h"
+#include "platform/on_screen.h"
 #include "render/gl.h"
 #include "render/meshes.h"
 
@@ -22,34 +24,27 @@ const glm::vec3 kSkyBottom(0.24f, 0.10f, 0.36f);
 const glm::vec3 kAmbient(0.46f, 0.48f, 0.62f);
 const glm::vec4 kOutline(0.04f, 0.04f, 0.08f, 1.0f);
 constexpr float kNear = 0.1f, kFar = 2000.0f;
-// Screen labels: line height as a share of the screen height at scale 1.
-constexpr float kScreenLabelHeight = 0.06f;
+// The six planes that bound what a view-projection shows, pointing inwards;
+// a sphere wholly outside one of them shows nowhere on the screen.
+class Frustum {
+public:
+  explicit Frustum(const glm::mat4& viewProj) {
+    const glm::mat4 t = glm::transpose(viewProj);
+    for (int axis = 0; axis < 3; ++axis) {
+      planes_[2 * axis] = t[3] + t[axis];
+      planes_[2 * axis + 1] = t[3] - t[axis];
+    }
+    for (glm::vec4& p : planes_) p /= glm::length(glm::vec3(p));
+  }
+  bool touches(const glm::vec3& centre, float radius) const {
+    for (const glm::vec4& p : planes_)
+      if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+    return true;
+  }
 
-// Where a screen label sits, in screen units: its parents move and scale it,
-// but their rotation (the rolling view that carries the HUD) does not turn it.
-Vec3 screenPosition(const World& world, ObjectId id) {
-  Vec3 p(0.0f);
-  for (const GameObject* o = world.get(id); o; o = world.get(o->transform.parent()))
-    p = o->transform.localPosition() + o->transform.localScale() * p;
-  return p;
-}
-
-// The pixel row of a screen label at `y` (0 bottom, 1 top) on a screen `h`
-// high whose labels are laid out in a band `band` high: one in the upper half
-// keeps its distance from the top in the band's units, one in the lower half
-// from the bottom, so that a tall screen spreads no HUD over its height.
-float labelY(float y, float h, float band) {
-  if (y > 0.5f) return h - (1.0f - y) * band;
-  if (y < 0.5f) return y * band;
-  return 0.5f * h;
-}
-
-// Whether an object is in the front layer: it or a parent says so.
-bool inFront(const World& world, ObjectId id) {
-  for (const GameObject* o = world.get(id); o; o = world.get(o->transform.parent()))
-    if (o->front) return true;
-  return false;
-}
+private:
+  std::array<glm::vec4, 6> planes_;
+};
 
 // The front layer's share of the depth range, nearest; the course takes the rest.
 constexpr float kFrontDepth = 0.01f;
@@ -221,23 +216,15 @@ GLuint program(const std::string& vs, const std::string& fs, std::string& error)
 
 } // namespace
 
-CameraMatrices cameraMatrices(const Engine& engine, glm::ivec2 size, float eyeOffset) {
-  CameraMatrices m;
-  Quat rot(1, 0, 0, 0);
-  Camera camera;
-  if (ObjectId cam = engine.mainCamera()) {
-    m.position = engine.world().position(cam);
-    rot = engine.world().rotation(cam);
-    camera = *engine.world().get(cam)->camera;
-  }
-  m.position += rot * Vec3(eyeOffset, 0, 0);
-  glm::mat4 world = glm::mat4_cast(rot);
-  world[3] = glm::vec4(m.position, 1.0f);
-  m.view = glm::inverse(world);
-  const float aspect = static_cast<float>(std::max(1, size.x)) / static_cast<float>(std::max(1, size.y));
-  // Left-handed: view space +z is forward, +x right, +y up.
-  m.projection = glm::perspectiveLH_NO(2.0f * std::atan(camera.halfViewTangent(aspect)), aspect, kNear, kFar);
-  return m;
+CameraMatrices cameraMatrices(const Engine& engine, const Viewport& viewport, float eyeOffset) {
+  const View view(engine, viewport, eyeOffset);
+  return {view.viewMatrix(), view.projection(kNear, kFar), view.position()};
+}
+
+Viewport drawnViewport(const Engine& engine, glm::ivec2 size, bool eye) {
+  Viewport v{glm::vec2(glm::max(size, glm::ivec2(1))), {}};
+  if (!eye) v.insets = engine.input().safeArea();
+  return v;
 }
 
 struct Renderer::Mesh {
@@ -245,6 +232,8 @@ struct Renderer::Mesh {
   GLsizei indexCount = 0;
   float radius = 0.0f; // of a sphere about the origin that holds it
   bool closed = false; // MeshData::closed
+  int levels = 1;      // levels of detail: this mesh, then the coarser ones after it in the list
+  float pixels = 0.0f; // the largest radius on the screen this level suits
 };
 
 struct Renderer::Instance {
@@ -298,12 +287,15 @@ struct Renderer::Impl {
   };
   Layer layers[2];
   struct Batch {
-    std::size_t begin, end; // of opaque
+    std::size_t begin, end; // of opaque, or of transparent
     float depth;            // its nearest
     float reach;            // its farthest
     GLenum front;           // the winding of its front faces; 0 to draw both
+    std::size_t first = 0;  // its first instance in the buffer of the eye's instances
   };
-  std::vector<Batch> batches;
+  std::vector<Batch> batches, runs;
+  // Every instance of an eye, in the order of its draws: one upload a frame
+  // rather than one a draw.
   std::vector<Instance> batch;
   std::vector<TextVertex> screenText, overlay;
   std::vector<GlyphQuad> glyphs;
@@ -403,19 +395,32 @@ int Renderer::meshIndex(const std::string& name) {
   Impl& d = *impl_;
   auto it = d.meshByName.find(name);
   if (it != d.meshByName.end()) return it->second;
-  std::optional<MeshData> data = buildMesh(name);
-  if (!data) {
+  if (!buildMesh(name)) {
     std::cerr << "velora: no mesh named \"" << name << "\"; objects with it are not drawn\n";
     return d.meshByName[name] = -1;
   }
+  // Another name of a mesh already made draws in its batches.
+  if (const std::string same = meshName(name); same != name) return d.meshByName[name] = meshIndex(same);
+  const int first = static_cast<int>(d.meshes.size());
+  const int levels = detailLevels(name);
+  for (int level = 0; level < levels; ++level) {
+    addMesh(*buildMesh(name, level));
+    d.meshes.back().levels = levels - level;
+    d.meshes.back().pixels = detailPixels(name, level);
+  }
+  return d.meshByName[name] = first;
+}
+
+void Renderer::addMesh(const MeshData& data) {
+  Impl& d = *impl_;
   Mesh m;
   glGenVertexArrays(1, &m.vao);
   glGenBuffers(1, &m.vbo);
   glGenBuffers(1, &m.ibo);
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data->vertices.size() * sizeof(Vertex)),
-               data->vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
   const GLsizei stride = sizeof(Vertex);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -427,39 +432,58 @@ int Renderer::meshIndex(const std::string& name) {
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data->indices.size() * sizeof(std::uint32_t)),
-               data->indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
   for (GLuint a = 4; a <= 9; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
   glBindVertexArray(0);
-  m.indexCount = static_cast<GLsizei>(data->indices.size());
-  for (const Vertex& v : data->vertices) m.radius = std::max(m.radius, glm::length(v.position));
-  m.closed = data->closed;
+  m.indexCount = static_cast<GLsizei>(data.indices.size());
+  for (const Vertex& v : data.vertices) m.radius = std::max(m.radius, glm::length(v.position));
+  m.closed = data.closed;
   d.meshes.push_back(m);
-  return d.meshByName[name] = static_cast<int>(d.meshes.size() - 1);
 }
 
-void Renderer::drawInstances(const Mesh& mesh, const Instance* first, int count, bool fogged) {
+int Renderer::detailFor(int mesh, float radius, float depth, float pixelsPerUnit) const {
+  const std::vector<Mesh>& meshes = impl_->meshes;
+  // Where the camera may be inside it or right at it, the finest.
+  if (depth <= radius) return mesh;
+  const float pixels = radius / depth * pixelsPerUnit;
+  int level = 0;
+  const int levels = meshes[static_cast<std::size_t>(mesh)].levels;
+  while (level + 1 < levels && pixels <= meshes[static_cast<std::size_t>(mesh + level + 1)].pixels) ++level;
+  return mesh + level;
+}
+
+void Renderer::uploadInstances() {
+  Impl& d = *impl_;
+  if (d.batch.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
+  const GLsizeiptr bytes = static_cast<GLsizeiptr>(d.batch.size() * sizeof(Instance));
+  // Orphan the buffer at each upload so the driver never waits on the draws
+  // from the last one.
+  if (bytes > d.instanceCapacity) d.instanceCapacity = std::max<GLsizeiptr>(bytes, 64 * 1024);
+  glBufferData(GL_ARRAY_BUFFER, d.instanceCapacity, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, d.batch.data());
+}
+
+void Renderer::drawInstances(const Mesh& mesh, std::size_t first, int count, bool fogged) {
   Impl& d = *impl_;
   glUseProgram(fogged ? d.fogged.id : d.unfogged.id);
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
-  const GLsizeiptr bytes = static_cast<GLsizeiptr>(count) * static_cast<GLsizeiptr>(sizeof(Instance));
-  // Orphan the buffer each draw so the driver never waits on the last one.
-  if (bytes > d.instanceCapacity) d.instanceCapacity = std::max<GLsizeiptr>(bytes, 64 * 1024);
-  glBufferData(GL_ARRAY_BUFFER, d.instanceCapacity, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, first);
   const GLsizei stride = sizeof(Instance);
-  for (GLuint c = 0; c < 4; ++c)
-    glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Instance, model) + c * sizeof(glm::vec4)));
-  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Instance, color)));
-  glVertexAttribPointer(9, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(Instance, offset)));
+  const std::size_t at = first * sizeof(Instance);
+  auto pointer = [&](GLuint attribute, GLint size, std::size_t offset) {
+    glVertexAttribPointer(attribute, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(at + offset));
+  };
+  for (GLuint c = 0; c < 4; ++c) pointer(4 + c, 4, offsetof(Instance, model) + c * sizeof(glm::vec4));
+  pointer(8, 4, offsetof(Instance, color));
+  pointer(9, 2, offsetof(Instance, offset));
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
   ++stats_.drawCalls;
+  stats_.triangles += mesh.indexCount / 3 * count;
   stats_.instances += count;
 }
 
@@ -510,8 +534,6 @@ void Renderer::drawText(const std::vector<TextVertex>& vertices, const glm::mat4
   stats_.glyphs += static_cast<int>(vertices.size() / 6);
 }
 
-float layoutHeight(glm::vec2 size) { return std::min(size.y, size.x); }
-
 bool sideBySide(const Engine& engine, bool always) { return always || engine.renderSettings().sideBySide; }
 
 void Renderer::drawScene(Engine& engine, glm::ivec2 size, bool stereo) {
@@ -522,20 +544,21 @@ void Renderer::drawScene(Engine& engine, glm::ivec2 size, bool stereo) {
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   if (!stereo) {
-    drawEye(engine, {0, 0, size.x, size.y}, 0.0f);
+    drawEye(engine, {0, 0, size.x, size.y}, 0.0f, false);
     return;
   }
   const int half = size.x / 2;
-  drawEye(engine, {0, 0, half, size.y}, -kEyeOffset);
-  drawEye(engine, {half, 0, size.x - half, size.y}, kEyeOffset);
+  drawEye(engine, {0, 0, half, size.y}, -kEyeOffset, true);
+  drawEye(engine, {half, 0, size.x - half, size.y}, kEyeOffset, true);
   glViewport(0, 0, size.x, size.y);
 }
 
-void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
+void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset, bool eye) {
   Impl& d = *impl_;
   const World& world = engine.world();
   glViewport(vp.x, vp.y, vp.z, vp.w);
-  const CameraMatrices cam = cameraMatrices(engine, {vp.z, vp.w}, eyeOffset);
+  const Viewport viewport = drawnViewport(engine, {vp.z, vp.w}, eye);
+  const CameraMatrices cam = cameraMatrices(engine, viewport, eyeOffset);
   const glm::mat4 viewProj = cam.projection * cam.view;
   const glm::vec3 forward(glm::inverse(cam.view) * glm::vec4(0, 0, 1, 0));
   const glm::vec3 up(glm::inverse(cam.view) * glm::vec4(0, 1, 0, 0));
@@ -546,6 +569,9 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
   const glm::vec2 fog(look.fogStart, 1.0f / std::max(look.fogEnd - look.fogStart, 1e-3f));
   const glm::vec2 skyLine(1.0f / static_cast<float>(vp.w),
                           -static_cast<float>(vp.y) / static_cast<float>(vp.w));
+  const Frustum inView(viewProj);
+  // Pixels a unit at depth 1 spans on the screen.
+  const float pixelsPerUnit = cam.projection[1][1] * 0.5f * static_cast<float>(vp.w);
 
   // Gather what to draw.
   for (Impl::Layer& l : d.layers) l.clear();
@@ -555,8 +581,8 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
     if (!o || !world.activeInScene(id)) continue;
     const velora::Renderer& r = *o->renderer;
     if (!r.enabled || r.mesh.empty()) continue;
-    const int mesh = meshIndex(r.mesh);
-    if (mesh < 0) continue;
+    const int shape = meshIndex(r.mesh);
+    if (shape < 0) continue;
     Instance in{world.localToWorld(id), r.color, r.textureOffset};
     const float depth = (cam.view * in.model[3]).z;
     // The most the model stretches any length, at most (the parents' scales
@@ -564,10 +590,17 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
     const glm::mat3 linear(in.model);
     const float scale = std::sqrt(glm::dot(linear[0], linear[0]) + glm::dot(linear[1], linear[1]) +
                                   glm::dot(linear[2], linear[2]));
-    const float radius = d.meshes[static_cast<std::size_t>(mesh)].radius * scale;
+    const float radius = d.meshes[static_cast<std::size_t>(shape)].radius * scale;
+    if (!inView.touches(in.model[3], radius)) continue; // off the screen: no vertex of it is worth the work
+    // Its size on the screen goes by its longest axis (the bound above is for
+    // sheared models, which the levels of detail can ignore).
+    const float longest = std::sqrt(std::max(
+        {glm::dot(linear[0], linear[0]), glm::dot(linear[1], linear[1]), glm::dot(linear[2], linear[2])}));
+    const int mesh =
+        detailFor(shape, d.meshes[static_cast<std::size_t>(shape)].radius * longest, depth, pixelsPerUnit);
     const bool mirrored = glm::determinant(linear) < 0.0f;
     const bool around = glm::distance(glm::vec3(in.model[3]), cam.position) < radius + 2.0f * kNear;
-    Impl::Layer& layer = d.layers[inFront(world, id)];
+    Impl::Layer& layer = d.layers[drawnInFront(world, id)];
     if (r.color.w >= 0.999f)
       layer.opaque.push_back({mesh, depth, depth + radius, mirrored, around, in});
     else if (r.color.w > 0.0f)
@@ -582,16 +615,15 @@ void Renderer::drawEye(Engine& engine, glm::ivec4 vp, float eyeOffset) {
     const glm::vec4 color = own ? own->color : glm::vec4(1.0f);
     const std::string& text = o->text->shown(input_);
     if (o->text->screen) {
-      const Vec3 p = screenPosition(world, id);
-      const float band = layoutHeight({vp.z, vp.w});
-      const float h = kScreenLabelHeight * band * world.lossyScale(id).y;
+      const LabelPlace at = screenLabelPlace(world, id, viewport);
       glm::mat4 place(1.0f);
-      place[0][0] = h;
-      place[1][1] = h;
-      place[3] = glm::vec4(p.x * static_cast<float>(vp.z), labelY(p.y, static_cast<float>(vp.w), band), 0, 1);
-      addText(d.screenText, text, place, color, glm::clamp(glm::vec2(p.x, p.y), 0.0f, 1.0f), 1.0f);
+      place[0][0] = at.lineHeight;
+      place[1][1] = at.lineHeight;
+      place[3] = glm::vec4(at.at, 0, 1);
+      addText(d.screenText, text, place, color, at.pivot, 1.0f);
     } else {
-      addText(d.layers[inFront(world, id)].text, text, world.localToWorld(id), color, glm::vec2(0.5f), 1.0f);
+      addText(d.layers[drawnInFront(world, id)].text, text, world.localToWorld(id), color, glm::vec2(0.5f),
+              1.0f);
     }
   }
 
@@ -650,17 +682,37 @@ void Renderer::drawLayer(int index, const glm::mat4& viewProj, float fogStart, b
   }
   std::sort(d.batches.begin(), d.batches.end(),
             [](const Impl::Batch& a, const Impl::Batch& b) { return a.depth < b.depth; });
-  for (const Impl::Batch& b : d.batches) {
-    d.batch.clear();
+  // Transparent: back to front, consecutive runs of one mesh in one draw.
+  std::vector<Impl::Clear>& transparent = layer.transparent;
+  std::stable_sort(transparent.begin(), transparent.end(),
+                   [](const Impl::Clear& a, const Impl::Clear& b) { return a.depth > b.depth; });
+  d.runs.clear();
+  for (std::size_t i = 0, j = 0; i < transparent.size(); i = j) {
+    float reach = transparent[i].reach;
+    for (; j < transparent.size() && transparent[j].mesh == transparent[i].mesh; ++j)
+      reach = std::max(reach, transparent[j].reach);
+    d.runs.push_back({i, j, transparent[i].depth, reach, 0});
+  }
+  d.batch.clear();
+  for (Impl::Batch& b : d.batches) {
+    b.first = d.batch.size();
     for (std::size_t i = b.begin; i < b.end; ++i) d.batch.push_back(opaque[i].instance);
+  }
+  for (Impl::Batch& r : d.runs) {
+    r.first = d.batch.size();
+    for (std::size_t i = r.begin; i < r.end; ++i) d.batch.push_back(transparent[i].instance);
+  }
+  uploadInstances();
+
+  for (const Impl::Batch& b : d.batches) {
     if (b.front) {
       glEnable(GL_CULL_FACE);
       glFrontFace(b.front);
     } else {
       glDisable(GL_CULL_FACE);
     }
-    drawInstances(d.meshes[static_cast<std::size_t>(opaque[b.begin].mesh)], d.batch.data(),
-                  static_cast<int>(d.batch.size()), b.reach > fogStart);
+    drawInstances(d.meshes[static_cast<std::size_t>(opaque[b.begin].mesh)], b.first,
+                  static_cast<int>(b.end - b.begin), b.reach > fogStart);
   }
 
   if (sky) {
@@ -676,26 +728,13 @@ void Renderer::drawLayer(int index, const glm::mat4& viewProj, float fogStart, b
     glDepthFunc(GL_LESS);
   }
 
-  // Transparent: back to front, consecutive runs of one mesh in one draw.
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  std::vector<Impl::Clear>& transparent = layer.transparent;
-  std::stable_sort(transparent.begin(), transparent.end(),
-                   [](const Impl::Clear& a, const Impl::Clear& b) { return a.depth > b.depth; });
-  for (std::size_t i = 0; i < transparent.size();) {
-    std::size_t j = i;
-    float reach = transparent[i].reach;
-    d.batch.clear();
-    for (; j < transparent.size() && transparent[j].mesh == transparent[i].mesh; ++j) {
-      d.batch.push_back(transparent[j].instance);
-      reach = std::max(reach, transparent[j].reach);
-    }
-    drawInstances(d.meshes[static_cast<std::size_t>(transparent[i].mesh)], d.batch.data(),
-                  static_cast<int>(d.batch.size()), reach > fogStart);
-    i = j;
-  }
+  for (const Impl::Batch& r : d.runs)
+    drawInstances(d.meshes[static_cast<std::size_t>(transparent[r.begin].mesh)], r.first,
+                  static_cast<int>(r.end - r.begin), r.reach > fogStart);
 
   drawText(layer.text, viewProj, true);
 }

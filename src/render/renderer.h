@@ -5,8 +5,8 @@
 // repeated meshes are drawn instanced, transparent objects blended after the
 // opaque ones, back to front, then the 3D labels. Objects marked `front` (and
 // their children: the HUD, the panels) are drawn the same way after that, in
-// front of everything else. Then the screen labels, sized by the screen's
-// height (or its width on a screen held upright), then a 2D overlay
+// front of everything else. Then the screen labels (placed and sized as
+// platform/screen.h says), then a 2D overlay
 // (the ad simulator) in pixels. It knows no game rule: what it draws comes
 // from the engine's parts and settings only.
 //
@@ -21,6 +21,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/input.h"
+#include "platform/screen.h"
 #include "render/text.h"
 
 namespace velora {
@@ -29,21 +30,19 @@ class Engine;
 
 namespace velora::render {
 
+struct MeshData;
+
 struct CameraMatrices {
   glm::mat4 view{1.0f}, projection{1.0f};
   glm::vec3 position{0.0f};
 };
 
-// Side by side, each eye sits this far from the camera along its own x.
-inline constexpr float kEyeOffset = 0.032f;
-
-// The main camera's matrices for a viewport of `size` pixels; `eyeOffset`
+// The main camera's matrices for a viewport (platform/screen.h); `eyeOffset`
 // shifts the eye along the camera's own x (stereo).
-CameraMatrices cameraMatrices(const Engine& engine, glm::ivec2 size, float eyeOffset = 0.0f);
-
-// The height that screen labels are sized and laid out by on a screen of
-// `size`: its own, or its width on a screen held upright.
-float layoutHeight(glm::vec2 size);
+CameraMatrices cameraMatrices(const Engine& engine, const Viewport& viewport, float eyeOffset = 0.0f);
+// The viewport a frame of `size` pixels is drawn in, one eye of it when side
+// by side: the whole screen keeps the engine's safe area, an eye none.
+Viewport drawnViewport(const Engine& engine, glm::ivec2 size, bool eye);
 
 // Whether a frame of this engine is drawn side by side for a headset: as its
 // scene's render settings say, or always when `always`.
@@ -52,6 +51,7 @@ bool sideBySide(const Engine& engine, bool always);
 struct RenderStats {
   int drawCalls = 0;
   int instances = 0;
+  int triangles = 0; // of the meshes
   int glyphs = 0;
 };
 
@@ -95,12 +95,19 @@ private:
   struct Instance;
   struct TextVertex;
   struct Impl;
+  // The first (finest) level of the named mesh, -1 for none.
   int meshIndex(const std::string& name);
-  void drawEye(Engine& engine, glm::ivec4 viewport, float eyeOffset);
+  void addMesh(const MeshData& data);
+  // The level of `mesh` to draw for an instance of that radius at that depth.
+  int detailFor(int mesh, float radius, float depth, float pixelsPerUnit) const;
+  // `eye`: one of two side by side.
+  void drawEye(Engine& engine, glm::ivec4 viewport, float eyeOffset, bool eye);
   // Layer 0 the course (with the sky), 1 the front layer.
   void drawLayer(int layer, const glm::mat4& viewProj, float fogStart, bool sky);
   // `fogged`: some of it may lie beyond the start of the fog.
-  void drawInstances(const Mesh& mesh, const Instance* first, int count, bool fogged);
+  void uploadInstances();
+  // `first`: where its instances begin in the uploaded ones.
+  void drawInstances(const Mesh& mesh, std::size_t first, int count, bool fogged);
   void addText(std::vector<TextVertex>& out, const std::string& text, const glm::mat4& place,
                const glm::vec4& color, glm::vec2 pivot, float outline) const;
   void drawText(const std::vector<TextVertex>& vertices, const glm::mat4& mvp, bool depth);

@@ -6,6 +6,7 @@
 #include <future>
 #include <iterator>
 #include <mutex>
+#include <string_view>
 
 #ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
@@ -14,6 +15,8 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
+
+#include "platform/text_metrics.h"
 
 namespace velora::render {
 
@@ -166,41 +169,31 @@ const Font* defaultFont(std::string& error) {
 }
 
 void Font::layout(const std::string& text, std::vector<GlyphQuad>& out, glm::vec2& size) const {
-  // Measure each line first so that lines can be centred.
-  std::vector<float> widths{0.0f};
-  for (char ch : text) {
-    if (ch == '\n') {
-      widths.push_back(0.0f);
-      continue;
+  // The pen moves by the built-in metrics, so that a label takes the room
+  // that the headless runner measures, whichever font was found.
+  size = text::measure(text);
+  std::size_t begin = 0;
+  for (float line = 0.0f; begin <= text.size(); line += 1.0f) {
+    const std::size_t end = std::min(text.find('\n', begin), text.size());
+    const std::string_view words(text.data() + begin, end - begin);
+    float pen = (size.x - text::measure(words).x) * 0.5f;
+    for (char ch : words) {
+      int c = static_cast<unsigned char>(text::drawn(ch));
+      if (!glyphs_[c].present) c = '?';
+      const Glyph& g = glyphs_[c];
+      if (g.size.x > 0.0f) {
+        // Pixels with y down from the baseline to line heights with y up; the
+        // top of the first line is at y = 0.
+        const float baseline = text::ascent() + line;
+        const glm::vec2 min(pen + g.offset.x / lineHeight_,
+                            -(baseline + (g.offset.y + g.size.y) / lineHeight_));
+        const glm::vec2 max(pen + (g.offset.x + g.size.x) / lineHeight_,
+                            -(baseline + g.offset.y / lineHeight_));
+        out.push_back({min, max, {g.uvMin.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y}});
+      }
+      pen += text::advance(ch);
     }
-    int c = static_cast<unsigned char>(ch);
-    if (c < 32 || c >= 127 || !glyphs_[c].present) c = '?';
-    widths.back() += glyphs_[c].advance;
-  }
-  const float widest = *std::max_element(widths.begin(), widths.end());
-  size = {widest / lineHeight_, static_cast<float>(widths.size())};
-  std::size_t line = 0;
-  float pen = (widest - widths[0]) * 0.5f;
-  for (char ch : text) {
-    if (ch == '\n') {
-      ++line;
-      pen = (widest - widths[line]) * 0.5f;
-      continue;
-    }
-    int c = static_cast<unsigned char>(ch);
-    if (c < 32 || c >= 127 || !glyphs_[c].present) c = '?';
-    const Glyph& g = glyphs_[c];
-    if (g.size.x > 0.0f) {
-      // Pixels with y down from the baseline to line heights with y up; the
-      // top of the first line is at y = 0.
-      const float baseline = ascent_ + static_cast<float>(line) * lineHeight_;
-      const glm::vec2 min((pen + g.offset.x) / lineHeight_,
-                          -(baseline + g.offset.y + g.size.y) / lineHeight_);
-      const glm::vec2 max((pen + g.offset.x + g.size.x) / lineHeight_,
-                          -(baseline + g.offset.y) / lineHeight_);
-      out.push_back({min, max, {g.uvMin.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y}});
-    }
-    pen += g.advance;
+    begin = end + 1;
   }
 }
 

@@ -23,8 +23,15 @@ public:
   static std::string findDefault();
 
   // Lays out text (lines split at '\n', each centred on the widest); sizes in
-  // line heights. Characters the font lacks show as '?'.
+  // line heights, the pen moved by the built-in metrics (platform/text_metrics.h).
+  // Characters the font lacks show as '?'.
   void layout(const std::string& text, std::vector<GlyphQuad>& out, glm::vec2& size) const;
+  // The font's own advance of a printable character and its ascent, in line
+  // heights: the built-in metrics are DejaVu Sans Bold's.
+  float ownAdvance(char c) const {
+    return glyphs_[static_cast<unsigned char>(c) & 127].advance / lineHeight_;
+  }
+  float ownAscent() const { return ascent_ / lineHeight_; }
 
   int atlasWidth() const { return width_; }
   int atlasHeight() const { return height_; }

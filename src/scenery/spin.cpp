@@ -1,5 +1,6 @@
 #include "scenery/spin.h"
 
+#include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "state/fields.h"
@@ -18,14 +19,21 @@ constexpr float kTurnRate = 60;  // democont about y, per second
 constexpr float kPitchRate = 30; // democont about x, per second
 
 bool spinningFan(float rollon) { return rollon == 2 || rollon == 5 || rollon == 8; }
+
+// The player's reduced motion holds the scenery still; everything else the
+// components do (their timers, their draws of the random source) goes on, so
+// that the run is the same.
+bool still(const Component& c) { return c.engine().playerOptions().reduceMotion; }
 } // namespace
 
-void roll2::update() { self().rotate(dir * deltaTime()); }
+void roll2::update() {
+  if (!still(*this)) self().rotate(dir * deltaTime());
+}
 
 void roll3::start() { rolldir = static_cast<float>(random().range(0, 2)); }
 
 void roll3::update() {
-  if (!state().gameonn.gameonn) return;
+  if (!state().gameonn.gameonn || still(*this)) return;
   if (rolldir == 0) self().rotate({0, 0, -state().roll3.rollz * deltaTime()});
   if (rolldir == 1) self().rotate({0, 0, state().roll3.rollz * deltaTime()});
 }
@@ -40,7 +48,7 @@ void rollfan::start() { rollon = static_cast<float>(random().range(0, 10)); }
 
 void rollfan::update() {
   if (!state().gameonn.gameonn || !(state().wave.wave > kFanFromWave)) return;
-  self().rotate({0, 0, roll * deltaTime()});
+  if (!still(*this)) self().rotate({0, 0, roll * deltaTime()});
   if (spinningFan(rollon)) roll = state().wave.wave * kFanRatePerWave;
 }
 
@@ -48,7 +56,7 @@ void rollondummy::start() { jspeed = 0; }
 
 void rollondummy::update() {
   if (!state().gameonn.gamerun) return;
-  self().rotate({0, 0, jspeed * deltaTime()});
+  if (!still(*this)) self().rotate({0, 0, jspeed * deltaTime()});
   tim = tim + deltaTime();
   if (tim > kDummyPeriod) {
     jspeed = random().range(-kDummyRate, kDummyRate) * kDummyScale;
@@ -59,7 +67,7 @@ void rollondummy::update() {
 void keeproll::start() { keeproll = static_cast<float>(random().range(-2, 2)); }
 
 void keeproll::update() {
-  self().setLocalEulerAngles({0, kYaw, keeproll});
+  self().setLocalEulerAngles({0, kYaw, still(*this) ? 0.0f : keeproll});
   tim = tim + deltaTime();
   if (tim > timlim) {
     keeproll = static_cast<float>(random().range(0, 360));

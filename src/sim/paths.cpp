@@ -6,8 +6,8 @@ namespace velora::sim {
 
 namespace {
 
-const char* const kGlobals[] = {"time_scale",  "volume", "audio_paused", "cursor_visible",
-                                "sleep_never", "quit",   "fog"};
+const char* const kGlobals[] = {"time_scale",  "volume", "audio_paused",       "cursor_visible",
+                                "sleep_never", "quit",   "fullscreen_offered", "fog"};
 const char* const kProps[] = {"exists",   "active",       "active_in_scene", "position",    "local_position",
                               "euler",    "local_euler",  "rotation",        "local_scale", "renderer",
                               "collider", "color",        "texture_offset",  "text",        "clip",
@@ -55,6 +55,34 @@ Json objectProp(const std::string& prop, ObjRef o, Engine& e) {
   return nullptr;
 }
 
+// An option's value in a scenario: a percent as a number, a flag as a bool, a
+// key as its name.
+Json optionJson(const PlayerOption& option, const PlayerOptions& o) {
+  switch (option.kind) {
+  case PlayerOption::Kind::Percent:
+    return o.*option.percent;
+  case PlayerOption::Kind::Flag:
+    return o.*option.flag;
+  case PlayerOption::Kind::Key:
+    break;
+  }
+  return option.text(o);
+}
+
+// The text of a value written to an option, for PlayerOption::read; fails on
+// a value of the wrong type.
+std::string optionText(const PlayerOption& option, const JsonReader& v) {
+  switch (option.kind) {
+  case PlayerOption::Kind::Percent:
+    return std::to_string(v.whole());
+  case PlayerOption::Kind::Flag:
+    return v.boolean() ? "true" : "false";
+  case PlayerOption::Kind::Key:
+    break;
+  }
+  return v.text();
+}
+
 } // namespace
 
 Json unsetParameter() { return Json(Json::value_t::discarded); }
@@ -70,6 +98,13 @@ Path parsePath(const std::string& text, const SceneLibrary& scenes, const JsonRe
     p.kind = pref ? Path::Kind::Pref : Path::Kind::Stored;
     p.name = text.substr(pref ? 5 : 7);
     if (p.name.empty()) at.fail("a key is missing");
+    return p;
+  }
+  if (text.rfind("option:", 0) == 0) {
+    p.kind = Path::Kind::Option;
+    p.name = text.substr(7);
+    p.option = findPlayerOption(p.name);
+    if (!p.option) at.fail("unknown option \"" + p.name + "\"");
     return p;
   }
   if (text.rfind("count:", 0) == 0) {
@@ -162,10 +197,13 @@ Json readPath(const Path& p, Process& proc) {
     if (p.name == "audio_paused") return s.audioPaused;
     if (p.name == "cursor_visible") return s.cursorVisible;
     if (p.name == "sleep_never") return s.sleepNever;
+    if (p.name == "fullscreen_offered") return s.fullscreenOffered;
     if (p.name == "fog")
       return Json::array({floatJson(e.renderSettings().fogStart), floatJson(e.renderSettings().fogEnd)});
     return s.quit;
   }
+  case Path::Kind::Option:
+    return optionJson(*p.option, e.playerOptions());
   case Path::Kind::Log:
     return proc.log.lines();
   case Path::Kind::AdsCalls:
@@ -208,7 +246,16 @@ void checkWrite(const Path& p, const JsonReader& v, bool stepSet) {
       v.number();
       return;
     }
+    if (p.name == "fullscreen_offered") {
+      v.boolean();
+      return;
+    }
     break;
+  case Path::Kind::Option: {
+    PlayerOptions o;
+    if (!p.option->read(optionText(*p.option, v), o)) v.fail(std::string("expected ") + p.option->expected);
+    return;
+  }
   case Path::Kind::ComponentField:
     if (stepSet) {
       if (!p.field->check(v.json())) v.fail("expected " + fieldKindName(p.field->kind, p.field->array));
@@ -239,8 +286,17 @@ void writePath(const Path& p, const Json& v, Process& proc) {
     proc.prefs().set(p.name, static_cast<float>(v.get<double>()));
     return;
   case Path::Kind::Global:
-    e.setTimeScale(static_cast<float>(v.get<double>()));
+    if (p.name == "fullscreen_offered")
+      e.offerFullscreen(v.get<bool>());
+    else
+      e.setTimeScale(static_cast<float>(v.get<double>()));
     return;
+  case Path::Kind::Option: {
+    PlayerOptions o = e.playerOptions();
+    p.option->read(optionText(*p.option, JsonReader(v, p.text)), o);
+    e.setPlayerOptions(o);
+    return;
+  }
   case Path::Kind::ComponentField: {
     const ObjectId id = e.world().find(p.name);
     if (Component* c = e.component(id, p.component->name)) p.field->set(*c, v, e.resolver());

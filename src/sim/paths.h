@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/json_read.h"
+#include "platform/player_options.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
 #include "state/registry.h"
@@ -26,6 +27,7 @@ struct Path {
     Scene,
     SceneIndex,
     Global,
+    Option,
     Log,
     AdsCalls,
     Plays,
@@ -38,6 +40,7 @@ struct Path {
   const state::ClassField* classField = nullptr;
   const ComponentType* component = nullptr;
   const FieldInfo* field = nullptr;
+  const PlayerOption* option = nullptr;
 };
 
 // Fails at `at` (throws JsonError) when the path is unknown.

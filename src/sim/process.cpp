@@ -25,6 +25,7 @@ void Process::start() {
                                                        .physicsStep = physicsStep_,
                                                        .physicsSteps = &stepsLeft_,
                                                        .failOnLimits = true});
+  engine_->setPlayerOptions(options_);
   pilot_.forget();
 }
 
@@ -40,11 +41,13 @@ void Process::crash() {
   // A dying process destroys no component: its ad handlers are not detached
   // one by one (no `detach` calls), they just go with it.
   ads.newProcess();
+  options_ = engine_->playerOptions();
   engine_.reset();
   storage_->abandon(std::move(prefs_));
 }
 
 void Process::quitCleanly() {
+  options_ = engine_->playerOptions();
   engine_.reset();
   prefs_->save();
   prefs_.reset();

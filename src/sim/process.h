@@ -25,6 +25,8 @@ struct Viewer {
   std::function<void(Engine&, float dt)> frameDone;
   // Where the debug log goes instead of the runner's standard error.
   DebugLog::Sink log;
+  // Once the last step has run.
+  std::function<void(Engine&)> finished;
 };
 
 class Process : public HeadlessServices {
@@ -72,6 +74,8 @@ private:
   std::unique_ptr<Storage> storage_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<Engine> engine_;
+  // The player's options outlive each process, as a front-end keeps them.
+  PlayerOptions options_;
   velora::autopilot::Autopilot pilot_;
 };
 

@@ -7,10 +7,12 @@
 #include <variant>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/fields.h"
 #include "platform/prefs.h"
+#include "platform/safe_files.h"
 #include "platform/services.h"
 #include "state/registry.h"
 
@@ -69,12 +71,25 @@ float Recording::finite(float v) {
   return v > 0 ? std::numeric_limits<float>::max() : std::numeric_limits<float>::lowest();
 }
 
+std::string Recording::refuses(const std::string& path) {
+  std::string error;
+  const std::string target = resolveLinks(path, error);
+  if (target.empty()) return error;
+  struct stat st;
+  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return path + ": is " + entryKind(st.st_mode) + ", not a file; a recording goes to a file";
+  return {};
+}
+
 void Recording::open(const std::string& path, const RecordingStart& start) {
   if (!path_.empty()) throw RecordingFailed(path + ": a recording is made once");
+  if (const std::string why = refuses(path); !why.empty()) throw RecordingFailed(why);
+  std::string error;
+  target_ = resolveLinks(path, error);
   path_ = path;
   // Beside the target, so that the rename is atomic; a name of this process's
   // own, never an existing file or link.
-  temp_ = path + "." + std::to_string(::getpid()) + ".part";
+  temp_ = target_ + "." + std::to_string(::getpid()) + ".part";
   const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) {
     const int code = errno;
@@ -173,6 +188,12 @@ void Recording::beforeFrame(Engine& engine, const InputState& in, float dt) {
     before_.push_back({{"touches", touches}});
   }
   if (in.screen != input_.screen) before_.push_back({{"screen", {in.screen.x, in.screen.y}}});
+  if (in.safeArea != input_.safeArea) {
+    const Insets& s = in.safeArea;
+    before_.push_back({{"safe_area",
+                        {number(finite(s.left)), number(finite(s.top)), number(finite(s.right)),
+                         number(finite(s.bottom))}}});
+  }
   input_ = in;
 
   for (const std::string& scene : loads_) before_.push_back({{"load", scene}});
@@ -249,10 +270,11 @@ void Recording::finish(Engine& engine) {
     abandon();
     throw RecordingFailed(cannotWrite(path_, failure));
   }
-  if (std::rename(temp_.c_str(), path_.c_str()) != 0) {
+  if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
     const int failure = errno;
-    abandon();
-    throw RecordingFailed(cannotWrite(path_, failure));
+    const std::string kept = temp_;
+    temp_.clear();
+    throw RecordingFailed(cannotWrite(path_, failure) + "; the recording is kept at " + kept);
   }
   temp_.clear();
 }

@@ -8,7 +8,9 @@
 // `frames` step. It ends with a print and an expect of the run's result.
 //
 // The steps go to a temporary file beside the target as the run goes;
-// finish() renames it into place, so the target is never half written.
+// finish() renames it into place, so the target is never half written. A
+// target that is a link is written through (its file is replaced, the link
+// stays); one that is not a regular file is refused.
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -60,6 +62,10 @@ public:
   Recording(const Recording&) = delete;
   Recording& operator=(const Recording&) = delete;
 
+  // Why `path` cannot take a recording: something other than a regular file
+  // stands there (a directory, a device, a named pipe, a socket), or links
+  // loop; empty when it can.
+  static std::string refuses(const std::string& path);
   // Starts the file, once; throws RecordingFailed naming `path` when it
   // cannot be written.
   void open(const std::string& path, const RecordingStart& start);
@@ -75,7 +81,9 @@ public:
   // the network may have ignored a show that velora-sim's takes.
   void afterFrame(Engine& engine, bool adCovered);
   // Ends the file with the run's result and puts it at its path; throws
-  // RecordingFailed naming the path when it cannot be written.
+  // RecordingFailed naming the path when it cannot be written (a recording
+  // made whole but not put in place stays at its temporary name, which the
+  // message gives).
   void finish(Engine& engine);
 
   // The paths of the result written at the end.
@@ -89,7 +97,7 @@ private:
   void abandon();
 
   Diagnostics warn_;
-  std::string path_, temp_;
+  std::string path_, target_, temp_; // as given, with links followed, the file written
   std::FILE* file_ = nullptr;
   bool firstStep_ = true;
   float frameTime_ = 1.0f / 60.0f;

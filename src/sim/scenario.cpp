@@ -152,6 +152,7 @@ struct Scenario::Play {
   Play(const Scenario& s, std::uint64_t& steps, std::ostream& err, const Viewer& viewer, RunLog* runs)
       : random(s.seed_), physicsSteps(steps), proc(*s.scenes_, s.prefs_, random, s.physicsStep_, steps, err) {
     random.script(std::deque<double>(s.random_.begin(), s.random_.end()));
+    input = s.startInput_;
     proc.show(viewer);
     if (viewer.log) proc.log.setSink(viewer.log);
     // The log, the plays and the ad calls grow with every frame or reload;
@@ -214,6 +215,7 @@ int Scenario::run(std::ostream& out, std::ostream& err, const Viewer& viewer, Ru
   for (std::size_t i = 0; i < steps_.size(); ++i)
     failures += perform(play, steps_[i], i, stepPlace(i), out, err);
   if (runs) runs->finish(play.proc.engine());
+  if (viewer.finished) viewer.finished(play.proc.engine());
   return failures;
 }
 

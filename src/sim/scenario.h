@@ -48,6 +48,9 @@ public:
   // viewer may show the run as it goes. With `runs`, the runs of the play
   // scene are told to it, and the debug log is not echoed.
   int run(std::ostream& out, std::ostream& err, const Viewer& viewer = {}, RunLog* runs = nullptr) const;
+  // The input its runs start with, until steps change it (default: the
+  // neutral input, on a screen of 800 x 480).
+  void startWith(const InputState& input) { startInput_ = input; }
 
 private:
   struct Play;
@@ -79,6 +82,7 @@ private:
   std::vector<std::pair<Path, nlohmann::json>> set_;
   std::vector<Step> steps_;
   RecordsRead reads_;
+  InputState startInput_;
 };
 
 } // namespace velora::sim

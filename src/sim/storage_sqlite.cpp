@@ -28,8 +28,7 @@ public:
   std::unique_ptr<PrefStore> open(Diagnostics report) override {
     return SqlitePrefStore::open(storePath(dir_), std::move(report));
   }
-  // Every store here was opened by open() above.
-  void abandon(std::unique_ptr<PrefStore> store) override { static_cast<SqlitePrefStore&>(*store).abandon(); }
+  void abandon(std::unique_ptr<PrefStore> store) override { store->abandon(); }
 
 private:
   std::string dir_;

@@ -9,6 +9,7 @@
 
 #include "platform/registry.h"
 #include "sim/compare.h"
+#include "sim/daily.h"
 #include "sim/paths.h"
 #include "sim/process.h"
 
@@ -165,6 +166,18 @@ Step screen(const StepSource& in) {
   return [size](StepRun& r) { r.input.screen = size; };
 }
 
+Step safeArea(const StepSource& in) {
+  if (in.value.array() != 4) in.expected("[left, top, right, bottom] in pixels");
+  float inset[4];
+  for (int i = 0; i < 4; ++i) {
+    const JsonReader e = in.value[static_cast<std::size_t>(i)];
+    inset[i] = e.number();
+    if (inset[i] < 0.0f) e.fail("expected pixels, 0 or more");
+  }
+  const Insets insets{inset[0], inset[1], inset[2], inset[3]};
+  return [insets](StepRun& r) { r.input.safeArea = insets; };
+}
+
 Step autopilot(const StepSource& in) {
   const bool on = flag(in);
   return [on](StepRun& r) { r.process.autopilot = on; };
@@ -315,7 +328,7 @@ Step daily(const StepSource& in) {
   std::optional<std::string> today, left;
   if (v.has("today")) {
     today = v["today"].text();
-    if (today->size() != 10) v["today"].fail("expected a date YYYY-MM-DD");
+    if (!parseDate(*today)) v["today"].fail("expected a day YYYY-MM-DD");
   }
   std::optional<bool> board;
   if (v.has("board")) board = v["board"].boolean();
@@ -370,6 +383,7 @@ Step clear(const StepSource& in) {
     r.process.log.clear();
     r.process.ads.calls.clear();
     r.process.audio.plays.clear();
+    r.process.daily.calls.clear();
   };
 }
 
@@ -453,6 +467,7 @@ const Verb kVerbs[] = {
     {"gyro", {}, gyro},
     {"touches", {}, touches},
     {"screen", {}, screen},
+    {"safe_area", {}, safeArea},
     {"autopilot", {}, autopilot},
     {"press", {}, press},
     {"release", {}, release},

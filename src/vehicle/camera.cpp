@@ -42,6 +42,10 @@ void lookat::update() {
   if (lookk) self().lookAt(lookk.position());
 }
 
+void camchoice::start() {
+  if (state().gameonn.cammode == kViewB && close) self().setLocalPosition(close.localPosition());
+}
+
 void selectcam::start() { state().gameonn.cammode = prefs().get(keys::cammode); }
 
 // The colour follows the stored key, not the class-level field.

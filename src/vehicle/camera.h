@@ -39,6 +39,18 @@ public:
   VELORA_FIELDS(lookk)
 };
 
+// Puts the play scene's camera where the view chosen with the camera button
+// (gameonn.cammode) wants it, when its scene starts: view 0 where the scene
+// put it, view 1 at the local position of `close`.
+class camchoice : public Component {
+public:
+  ObjRef close;
+
+  void start() override;
+
+  VELORA_FIELDS(close)
+};
+
 // The camera button: toggles gameonn.cammode between its two views and stores
 // it under "cammode"; its colour shows the stored view.
 class selectcam : public Component {

@@ -23,6 +23,7 @@ void registerComponents(ComponentRegistry& r) {
   VELORA_REGISTER(r, camshake);
   VELORA_REGISTER(r, lookat);
   VELORA_REGISTER(r, selectcam);
+  VELORA_REGISTER(r, camchoice);
   VELORA_REGISTER(r, playercontrolA);
   VELORA_REGISTER(r, movetowardtouch);
   VELORA_REGISTER(r, mousedown);

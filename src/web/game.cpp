@@ -8,7 +8,7 @@
 
 #include "sound/synth.h"
 #include "web/idb_backend.h"
-#include "web/store.h"
+#include "web/options_store.h"
 
 namespace velora::web {
 
@@ -35,16 +35,20 @@ EM_JS(void, setWakeLock, (int awake), {
 
 } // namespace
 
-WebGame::WebGame(Page& page, const SceneLibrary& scenes, const WebOptions& options) : page_(page) {
+WebGame::WebGame(Page& page, const SceneLibrary& scenes, const WebOptions& options)
+    : page_(page), board_(options.board, options.name) {
   client::ClientServices services;
   services.openStore = [](const Diagnostics& report) -> std::unique_ptr<PrefStore> {
-    return std::make_unique<KeyValuePrefStore>(std::make_unique<IndexedDbBackend>(), report);
+    return std::make_unique<PrefStore>(std::make_unique<IndexedDbBackend>(), report);
   };
   services.echo = &ping_;
+  services.board = &board_;
   client::ClientOptions co;
   co.seed = options.seed;
   co.stereo = options.stereo;
   co.autopilot = options.autopilot;
+  co.daily.date = options.date; // the recordings go to a temporary file, read back
+  co.options = loadPlayerOptions();
   // The course writes lines every frame: on the console only when asked.
   if (options.debugLog) co.log = [](const std::string& line) { std::cerr << "log: " << line << "\n"; };
   startClient(scenes, std::move(services), co);
@@ -59,6 +63,7 @@ WebGame::~WebGame() {
 }
 
 void WebGame::showCursor(bool shown) { setCursor(shown); }
+void WebGame::keepOptions(const PlayerOptions& options) { keepPlayerOptions(options); }
 void WebGame::keepAwake(bool awake) { setWakeLock(awake); }
 
 void WebGame::step(float dt) {

@@ -1,14 +1,16 @@
 #pragma once
 // One run of the browser game: the client core (client/frame_driver.h) on the
 // page's canvas, with the browser's own parts: the preference store on
-// IndexedDB, the online check as the echo, Web Audio, the page's listeners,
-// the cursor and the screen's wake lock. step() is one frame.
+// IndexedDB, the player's options in localStorage, the online check as the
+// echo, Web Audio, the page's listeners, the cursor and the screen's wake
+// lock. step() is one frame.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "client/front_end.h"
 #include "web/audio.h"
+#include "web/board.h"
 #include "web/listeners.h"
 #include "web/page.h"
 #include "web/ping.h"
@@ -21,6 +23,9 @@ struct WebOptions {
   bool audio = true;
   bool debugLog = false;  // the game's debug log on the console
   bool autopilot = false; // the autopilot steers, opens the start gate and closes the ads
+  std::string date;       // the day the daily run flies, "" for today (UTC)
+  std::string board;      // the daily board's address, "" for none: nothing is sent
+  std::string name;       // the player's name on the board, "" for the one kept with the key
 };
 
 class WebGame final : public client::FrontEnd {
@@ -38,11 +43,14 @@ public:
 private:
   glm::vec2 size() const override { return page_.cssSize(); }
   glm::ivec2 drawable() const override { return page_.drawable(); }
+  Insets safeArea() const override { return page_.safeArea(); }
   void showCursor(bool shown) override;
   void keepAwake(bool awake) override;
+  void keepOptions(const PlayerOptions& options) override;
 
   Page& page_;
   BrowserPing ping_;
+  FetchBoard board_;
   std::unique_ptr<WebAudio> audio_;
   bool synthesised_ = false;
   std::unique_ptr<Listeners> listeners_;

@@ -12,6 +12,11 @@ namespace {
 using namespace client;
 
 KeyCode keyOf(const std::string& code) {
+  // "KeyA".."KeyZ", "Digit0".."Digit9": the letters and digits by place.
+  if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z')
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (code[3] - 'A'));
+  if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9')
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit0) + (code[5] - '0'));
   static const std::pair<const char*, KeyCode> keys[] = {{"ArrowLeft", KeyCode::Left},
                                                          {"ArrowRight", KeyCode::Right},
                                                          {"ArrowUp", KeyCode::Up},
@@ -20,8 +25,8 @@ KeyCode keyOf(const std::string& code) {
                                                          {"Space", KeyCode::Space},
                                                          {"Enter", KeyCode::Enter},
                                                          {"NumpadEnter", KeyCode::Enter},
-                                                         {"KeyA", KeyCode::A},
-                                                         {"KeyD", KeyCode::D},
+                                                         {"Tab", KeyCode::Tab},
+                                                         {"Backspace", KeyCode::Backspace},
                                                          {"F1", KeyCode::F1},
                                                          {"F3", KeyCode::F3},
                                                          {"F5", KeyCode::F5},
@@ -124,10 +129,11 @@ std::vector<InputEvent> padChanges(const PadSnapshot& before, const PadSnapshot&
 }
 
 bool keptFromBrowser(KeyCode key) {
+  // The letters and digits do nothing in a page of their own, and the
+  // browser's shortcuts with them (Ctrl+R) stay its own.
+  if (key >= KeyCode::A && key <= KeyCode::Digit9) return false;
   switch (key) {
   case KeyCode::Other:
-  case KeyCode::A:
-  case KeyCode::D:
   case KeyCode::F5:
   case KeyCode::F6:
   case KeyCode::F7:

@@ -11,75 +11,82 @@ namespace velora::web {
 
 namespace {
 
-// The records the loader read, as {"key": value, ...}; "" when storage was
-// not available. Malloc'd; the caller frees it.
-EM_JS(char*, loadedRecords, (), {
-  var stored = Module.veloraStored;
-  if (!stored) return 0;
-  var text = JSON.stringify(stored);
+// Calls veloraStore[method](argument) and gives its answer as JSON text,
+// malloc'd (the caller frees it); "null" when the page has no store.
+EM_JS(char*, storeCall, (const char* method, const char* argument), {
+  var store = globalThis.veloraStore;
+  var text = store ? store[UTF8ToString(method)](UTF8ToString(argument)) : "null";
   var n = lengthBytesUTF8(text) + 1;
   var p = _malloc(n);
   stringToUTF8(text, p, n);
   return p;
 });
 
-// Puts the records of `text` in one transaction; false when there is no database.
-EM_JS(int, putRecords, (const char* text), {
-  var db = Module.veloraDb;
-  if (!db) return 0;
-  var records = JSON.parse(UTF8ToString(text));
-  var tx;
-  try {
-    tx = db.transaction("prefs", "readwrite", {durability : "strict"});
-  } catch (e) {
-    return 0;
-  }
-  var store = tx.objectStore("prefs");
-  for (var key in records) store.put(records[key], key);
-  tx.oncomplete = function() {
-    for (var key in records) Module.veloraStored[key] = records[key];
-  };
-  tx.onerror = function() { console.error("velora: IndexedDB: a save did not commit: " + tx.error); };
-  return 1;
-});
+nlohmann::json call(const char* method, const std::string& argument = {}) {
+  char* text = storeCall(method, argument.c_str());
+  nlohmann::json answer = nlohmann::json::parse(text, nullptr, false);
+  std::free(text);
+  return answer;
+}
 
-// The committed value of `key` into `out`; false when it has none.
-EM_JS(int, storedRecord, (const char* key, double* out), {
-  var stored = Module.veloraStored;
-  var k = UTF8ToString(key);
-  if (!stored || !Object.prototype.hasOwnProperty.call(stored, k)) return 0;
-  HEAPF64[out >> 3] = stored[k];
-  return 1;
-});
+Commit outcome(const nlohmann::json& answer) {
+  const std::string o = answer.is_object() ? answer.value("outcome", "") : "";
+  if (o == "done") return Commit::Done;
+  if (o == "pending") return Commit::Pending;
+  if (o == "lost") return Commit::Lost;
+  return Commit::Failed;
+}
+
+std::string problemOf(const nlohmann::json& answer) {
+  if (!answer.is_object()) return "the page has no IndexedDB store";
+  return answer.value("problem", "");
+}
 
 } // namespace
 
-std::map<std::string, float> IndexedDbBackend::load(std::vector<std::string>& skipped) {
-  std::map<std::string, float> values;
-  char* text = loadedRecords();
-  if (!text) return values;
-  const nlohmann::json records = nlohmann::json::parse(text, nullptr, false);
-  std::free(text);
-  if (!records.is_object()) return values;
-  for (const auto& [key, value] : records.items()) {
-    if (value.is_number() && std::fabs(value.get<double>()) <= std::numeric_limits<float>::max())
-      values[key] = static_cast<float>(value.get<double>());
-    else
-      skipped.push_back("key '" + key + "': " + value.dump() + " is not a float");
+PrefRead IndexedDbBackend::read() {
+  PrefRead r;
+  const nlohmann::json answer = call("read");
+  if (!answer.is_object() || !answer.value("ok", false) || !answer.contains("records") ||
+      !answer["records"].is_object()) {
+    r.result = PrefRead::Result::Unreadable;
+    r.problem = problemOf(answer);
+    return r;
   }
-  return values;
+  for (const auto& [key, value] : answer["records"].items()) {
+    if (value.is_number() && std::fabs(value.get<double>()) <= std::numeric_limits<float>::max())
+      r.values[key] = static_cast<float>(value.get<double>());
+    else
+      r.notes.push_back("key '" + key + "': " + value.dump() +
+                        " is not a float; skipped, the other keys are kept");
+  }
+  return r;
 }
 
-bool IndexedDbBackend::write(const std::map<std::string, float>& changed) {
+Commit IndexedDbBackend::write(std::uint64_t batch, const std::map<std::string, float>& values, bool,
+                               std::string& problem) {
   nlohmann::json records = nlohmann::json::object();
-  for (const auto& [key, value] : changed) records[key] = static_cast<double>(value);
-  return putRecords(records.dump().c_str()) != 0;
+  for (const auto& [key, value] : values) records[key] = static_cast<double>(value);
+  const nlohmann::json request = {{"batch", batch}, {"records", records}};
+  const nlohmann::json answer = call("write", request.dump());
+  problem = problemOf(answer);
+  return outcome(answer);
+}
+
+std::vector<SettledBatch> IndexedDbBackend::settled() {
+  std::vector<SettledBatch> out;
+  const nlohmann::json answer = call("settled");
+  if (!answer.is_array()) return out;
+  for (const auto& s : answer)
+    if (s.is_object() && s.contains("batch") && s["batch"].is_number_unsigned())
+      out.push_back({s["batch"].get<std::uint64_t>(), outcome(s), problemOf(s)});
+  return out;
 }
 
 std::optional<float> IndexedDbBackend::stored(const std::string& key) const {
-  double v = 0.0;
-  if (!storedRecord(key.c_str(), &v)) return std::nullopt;
-  return static_cast<float>(v);
+  const nlohmann::json answer = call("stored", key);
+  if (!answer.is_number()) return std::nullopt;
+  return static_cast<float>(answer.get<double>());
 }
 
 } // namespace velora::web

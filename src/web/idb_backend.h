@@ -1,21 +1,24 @@
 #pragma once
-// The browser's persistent storage for the preference store: IndexedDB,
-// database "velora", object store "prefs", one record per key. IndexedDB only
-// answers asynchronously, so the page reads every record before the game
-// starts (page.js) and the game reads that copy once. A write
-// is one read-write transaction, committed with strict durability where the
-// browser offers the choice; transactions commit in the order they were made.
-// stored() is what the browser has confirmed as committed.
-#include "web/store.h"
+// The preference store's backend in the browser: IndexedDB, database
+// "velora", object store "prefs", one record per key, through the page's
+// store.js (window.veloraStore). IndexedDB answers only asynchronously, so the
+// page reads every record before the game starts and a write is a
+// transaction whose outcome comes in later (settled()): a key is clean only
+// once the browser reports the commit. When the browser closes the database
+// under the game (its data cleared), store.js opens it again and the next
+// outcome says that storage was lost, so the store writes every value again.
+#include "platform/prefs.h"
 
 namespace velora::web {
 
-class IndexedDbBackend final : public StorageBackend {
+class IndexedDbBackend final : public PrefBackend {
 public:
-  std::map<std::string, float> load(std::vector<std::string>& skipped) override;
-  bool write(const std::map<std::string, float>& changed) override;
-  std::optional<float> stored(const std::string& key) const override;
   std::string name() const override { return "IndexedDB velora/prefs"; }
+  PrefRead read() override;
+  Commit write(std::uint64_t batch, const std::map<std::string, float>& values, bool patient,
+               std::string& problem) override;
+  std::vector<SettledBatch> settled() override;
+  std::optional<float> stored(const std::string& key) const override;
 };
 
 } // namespace velora::web

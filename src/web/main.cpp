@@ -5,6 +5,10 @@
 //   &seed=N       the random source's seed (default: a fresh one)
 //   &stereo=1     side by side for a headset in every scene
 //   &mute=1       no sound
+//   &daily=1      start in the daily run (the day's course for every player)
+//   &date=YYYY-MM-DD  the day the daily run flies (default: today, UTC)
+//   &board=URL    the daily board to submit to (default: none; nothing is sent)
+//   &name=NAME    the player's name on the board (default: the one kept with the key)
 //   &debug=1      the game's debug log on the browser's console
 //   &autopilot=1  the autopilot plays (from the play scene unless ?scene names another)
 #include <algorithm>
@@ -19,7 +23,10 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include "board/names.h"
 #include "client/game_scenes.h"
+#include "platform/json_read.h"
+#include "sim/daily.h"
 #include "web/game.h"
 #include "web/page.h"
 #include "web/probe.h"
@@ -118,6 +125,35 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* velora_probe(const char* what) {
   return out.c_str();
 }
 
+// For the browser tests: the last daily flight, as JSON.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* velora_daily() {
+  static std::string out;
+  if (!app || !app->game) return "{}";
+  const DailyFlightOutcome& o = app->game->client().daily().last();
+  static const char* const endings[] = {"none", "flying", "flown", "restarted", "left"};
+  out = Json{{"number", o.number},      {"ending", endings[static_cast<int>(o.ending)]},
+             {"date", o.date},          {"score", o.score},
+             {"distance", o.distance},  {"coins", o.coins},
+             {"recording", o.recording}}
+            .dump();
+  return out.c_str();
+}
+
+// For the page: saves (the page is going away).
+extern "C" EMSCRIPTEN_KEEPALIVE void velora_save() {
+  if (app && app->game) app->game->save();
+}
+
+// For the page (tab_lock.js): another tab takes the game over. Stops the
+// frames and saves; gives how many changes storage has not confirmed yet.
+extern "C" EMSCRIPTEN_KEEPALIVE int velora_hand_over() {
+  if (!app || !app->game) return 0;
+  if (!app->stopped) emscripten_cancel_main_loop();
+  app->stopped = true;
+  app->game->save();
+  return static_cast<int>(app->game->engine().prefs().unsaved());
+}
+
 // For the browser tests: what a read of a preference key gives now.
 extern "C" EMSCRIPTEN_KEEPALIVE float velora_pref(const char* key) {
   return app && app->game ? app->game->engine().prefs().get(key) : 0.0f;
@@ -132,7 +168,7 @@ int main() {
     return 1;
   }
   const bool autopilot = option("autopilot") == "1";
-  std::string start = option("scene");
+  std::string start = option("daily") == "1" ? "daily" : option("scene");
   if (start.empty() && autopilot) start = app->library.scenes.autopilotStart();
   if (start.empty() && !app->library.scenes.build.empty()) start = app->library.scenes.build.front();
   if (!app->library.scenes.scene(start)) {
@@ -150,6 +186,21 @@ int main() {
   o.audio = option("mute") != "1";
   o.debugLog = option("debug") == "1";
   o.autopilot = autopilot;
+  o.date = option("date");
+  if (!o.date.empty() && !sim::parseDate(o.date)) {
+    fail("date: expected a day YYYY-MM-DD, not \"" + o.date + "\"");
+    return 1;
+  }
+  o.board = option("board");
+  if (!o.board.empty() && !o.board.starts_with("http://") && !o.board.starts_with("https://")) {
+    fail("board: expected an address http://HOST:PORT, not \"" + o.board + "\"");
+    return 1;
+  }
+  o.name = option("name");
+  if (!o.name.empty() && !board::nameProblem(o.name).empty()) {
+    fail("name: " + board::nameProblem(o.name));
+    return 1;
+  }
 
   std::string error;
   if (!app->page.open(error)) {

@@ -14,6 +14,24 @@ namespace {
 constexpr double kMaxPixelRatio = 2.5;
 constexpr float kMinScale = 0.5f, kScaleStep = 0.85f;
 constexpr int kWindow = 60;
+
+// The insets of the page's safe area in CSS pixels, left, top, right, bottom:
+// an element padded by them, made on first use (browsers without env() pad
+// it by nothing).
+EM_JS(void, readSafeArea, (float* out), {
+  var probe = Module.veloraSafeArea;
+  if (!probe) {
+    probe = document.createElement("div");
+    probe.style.cssText = "position:fixed;visibility:hidden;pointer-events:none;left:0;top:0;" +
+                          "padding:env(safe-area-inset-top) env(safe-area-inset-right) " +
+                          "env(safe-area-inset-bottom) env(safe-area-inset-left)";
+    document.body.appendChild(probe);
+    Module.veloraSafeArea = probe;
+  }
+  var s = getComputedStyle(probe);
+  var px = [ s.paddingLeft, s.paddingTop, s.paddingRight, s.paddingBottom ];
+  for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = parseFloat(px[i]) || 0;
+});
 } // namespace
 
 bool Page::open(std::string& error) {
@@ -78,6 +96,15 @@ void Page::resize(float dt) {
   if (px != drawable_) {
     emscripten_set_canvas_element_size(kCanvas, px.x, px.y);
     drawable_ = px;
+  }
+  if (css != safeFor_ || px != safePx_) {
+    // The insets change with the page's shape (a phone turned), not between.
+    float inset[4] = {0, 0, 0, 0};
+    readSafeArea(inset);
+    const glm::vec2 perCss = glm::vec2(px) / css;
+    safe_ = {inset[0] * perCss.x, inset[1] * perCss.y, inset[2] * perCss.x, inset[3] * perCss.y};
+    safeFor_ = css;
+    safePx_ = px;
   }
 }
 

@@ -4,7 +4,8 @@
 // many pixels as it shows, at the device pixel ratio. A device whose graphics
 // cannot keep up at that size draws fewer pixels, which the browser scales up:
 // while most frames come slower than kSlowFrame the render scale steps down,
-// to half at most, until the page's size changes.
+// to half at most, until the page's size changes. The safe area's insets are
+// read with the size, from an element the page's style pads by them.
 //
 // The browser may take the WebGL context back (phones do, in the background)
 // and give it back later without anything made in it: while it is lost
@@ -13,6 +14,8 @@
 #include <utility>
 
 #include <glm/glm.hpp>
+
+#include "platform/input.h"
 
 namespace velora::web {
 
@@ -27,6 +30,9 @@ public:
   void resize(float dt = 0.0f);
   glm::ivec2 drawable() const { return drawable_; } // pixels
   glm::vec2 cssSize() const { return css_; }        // the page's own units
+  // The page's safe area (env(safe-area-inset-*): a notch, round corners, a
+  // home bar), in the canvas's pixels.
+  Insets safeArea() const { return safe_; }
   float renderScale() const { return scale_; }
   // Tells the page that a frame has been drawn (the first one is timed).
   void frameDrawn();
@@ -42,6 +48,9 @@ private:
 
   glm::ivec2 drawable_{1, 1};
   glm::vec2 css_{1.0f, 1.0f};
+  Insets safe_;
+  glm::vec2 safeFor_{0.0f}; // the size it was read at
+  glm::ivec2 safePx_{0};
   double ratio_ = 1.0;
   float scale_ = 1.0f;
   int frames_ = 0, slow_ = 0; // in the current window, and how many were slow

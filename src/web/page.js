@@ -1,16 +1,17 @@
-// Velora's page. It downloads the game (velora.js, velora.wasm and
-// velora.data, each asked for by the content hash index.html gives it, and
-// checked against it), showing the bytes received; meanwhile it reads the
-// player's stored preferences from IndexedDB; then it starts the game. A
-// download that fails says which and why, with a button to try again. A file
-// that is not the one this page was built with means the server has a newer
-// build: the page loads again, once, to take it whole. Once the game is on
-// screen, the service worker (sw.js) is asked to keep this build for playing
-// offline.
+// Velora's page. Once this tab holds the game (tab_lock.js), it downloads
+// the game (velora.js, velora.wasm and velora.data, each asked for by the
+// content hash index.html gives it, and checked against it), showing the
+// bytes received, and meanwhile reads the player's stored preferences
+// (store.js); then it starts the game. A download that fails says which and
+// why, with a button to try again. A file that is not the one this page was
+// built with means the server has a newer build: the page loads again, once,
+// to take it whole. Once the game is on screen, the service worker (sw.js) is
+// asked to keep this build for playing offline.
 //
 // Taps and keys ask for full screen while the page is not (the first one
 // also for the motion sensors, where phones ask the player) and let sound
-// start. The game's debug log reaches the console only with &debug=1.
+// start. The game saves when the page is hidden or goes away. Its debug log
+// reaches the console only with &debug=1.
 "use strict";
 (function () {
   var build = JSON.parse(document.getElementById("build").textContent);
@@ -28,6 +29,7 @@
       window.veloraFirstFrameAt = performance.now();
       status.hidden = true;
       keepOffline();
+      veloraTab.onHandOver(handOver);
     },
   });
   window.veloraBuild = build.id;
@@ -136,6 +138,38 @@
     else load();
   });
 
+  // Another tab plays: say so, and offer to play here. Gives what takes the
+  // offer away once this tab plays.
+  function offer(takeOver) {
+    Module.veloraMessage("Velora is open in another tab.");
+    var button = document.createElement("button");
+    button.id = "take-over";
+    button.textContent = "Play here";
+    button.onclick = function () {
+      button.remove();
+      Module.veloraMessage("Velora is saving in the other tab...");
+      takeOver();
+    };
+    document.body.appendChild(button);
+    return function () {
+      button.remove();
+      Module.veloraMessage("Loading Velora...");
+    };
+  }
+
+  // Another tab takes over: save and stop, and let go once storage has
+  // confirmed the last save (a save that failed is tried again, twice).
+  function handOver(release) {
+    var tries = 3;
+    (function flush() {
+      if (Module._velora_hand_over() === 0 || --tries === 0) {
+        Module.veloraMessage("Velora is playing in another tab now. Reload this page to play here.");
+        return release();
+      }
+      veloraStore.whenIdle(flush);
+    })();
+  }
+
   // The game starts once it is downloaded and the store is read.
   function start() {
     if (started || !storeRead || game.some(function (name) { return !downloaded[name]; })) return;
@@ -148,44 +182,6 @@
     script.onload = function () { URL.revokeObjectURL(script.src); };
     script.onerror = function () { Module.veloraMessage("Velora could not be started."); };
     document.body.appendChild(script);
-  }
-
-  // Database "velora", object store "prefs": one number per preference key.
-  // Without IndexedDB the game runs with nothing stored and says so on saving.
-  function openStore(done) {
-    Module.veloraStored = {};
-    Module.veloraDb = null;
-    var request;
-    try {
-      request = indexedDB.open("velora", 1);
-    } catch (e) {
-      return done();
-    }
-    request.onupgradeneeded = function () { request.result.createObjectStore("prefs"); };
-    request.onerror = request.onblocked = function () {
-      console.error("velora: IndexedDB cannot be opened: " + request.error);
-      done();
-    };
-    request.onsuccess = function () {
-      var db = request.result;
-      var records = {};
-      var cursor = db.transaction("prefs", "readonly").objectStore("prefs").openCursor();
-      cursor.onsuccess = function () {
-        var c = cursor.result;
-        if (c) {
-          records[c.key] = c.value;
-          c.continue();
-          return;
-        }
-        Module.veloraStored = records;
-        Module.veloraDb = db;
-        done();
-      };
-      cursor.onerror = function () {
-        console.error("velora: IndexedDB cannot be read: " + cursor.error);
-        done();
-      };
-    };
   }
 
   // The service worker keeps this build once it is playing, with the files
@@ -230,9 +226,14 @@
     window.addEventListener(type, gesture, { capture: true, passive: true });
   });
 
-  openStore(function () {
-    storeRead = true;
-    start();
-  });
-  load();
+  // A reload or a closed tab may not wait for the frame after a purchase.
+  window.addEventListener("pagehide", function () { if (Module._velora_save) Module._velora_save(); });
+
+  veloraTab.take(function () {
+    load();
+    veloraStore.open(function () {
+      storeRead = true;
+      start();
+    });
+  }, offer);
 })();

@@ -1,7 +1,6 @@
 // velora-sim's storage in the WebAssembly build: memory that outlives each
 // simulated process, under the store the browser game uses.
 #include "sim/storage.h"
-#include "web/store.h"
 
 namespace velora::sim {
 
@@ -12,11 +11,9 @@ public:
   explicit MemorySimStorage(const std::map<std::string, float>& stored) { disk_.values = stored; }
 
   std::unique_ptr<PrefStore> open(Diagnostics report) override {
-    return std::make_unique<web::KeyValuePrefStore>(std::make_unique<web::MemoryBackend>(disk_),
-                                                    std::move(report));
+    return std::make_unique<MemoryPrefStore>(disk_, std::move(report));
   }
-  // Unsaved writes live only in the store.
-  void abandon(std::unique_ptr<PrefStore> store) override { store.reset(); }
+  void abandon(std::unique_ptr<PrefStore> store) override { store->abandon(); }
 
 private:
   MemoryStorage disk_;

@@ -31,7 +31,7 @@ foreach(name icon.svg icon-180.png icon-192.png icon-512.png icon-maskable-512.p
   stamp(${name})
 endforeach()
 configure_file("${TEMPLATES}/manifest.webmanifest.in" "${PAGE}/manifest.webmanifest" @ONLY)
-foreach(name manifest.webmanifest digest.js page.js velora.js velora.wasm velora.data)
+foreach(name manifest.webmanifest digest.js tab_lock.js store.js page.js velora.js velora.wasm velora.data)
   stamp(${name})
 endforeach()
 string(SHA256 id "${listed}")
@@ -40,7 +40,7 @@ set(build "{\"id\":\"${id}\",\"files\":{${listed}}}")
 configure_file("${TEMPLATES}/index.html.in" "${PAGE}/index.html" @ONLY)
 
 find_program(zopfli zopfli REQUIRED) # scripts/install-deps.sh --web
-foreach(name index.html manifest.webmanifest icon.svg digest.js page.js sw.js velora.js velora.wasm velora.data)
+foreach(name index.html manifest.webmanifest icon.svg digest.js tab_lock.js store.js page.js sw.js velora.js velora.wasm velora.data)
   execute_process(COMMAND ${zopfli} --gzip "${PAGE}/${name}" RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "${PAGE}/${name}: zopfli failed")

@@ -36,6 +36,7 @@ int fileWrite(sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {
   case FaultVfs::Fault::Full:
     return refuse(SQLITE_FULL);
   case FaultVfs::Fault::ReadOnly:
+  case FaultVfs::Fault::Unreadable:
     return refuse(SQLITE_IOERR_WRITE);
   case FaultVfs::Fault::None:
     break;
@@ -80,6 +81,7 @@ int vfsOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags,
   auto* file = reinterpret_cast<File*>(f);
   file->base.pMethods = nullptr;
   file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+  if (owner(vfs).fault() == FaultVfs::Fault::Unreadable) return refuse(SQLITE_CANTOPEN);
   if (owner(vfs).fault() == FaultVfs::Fault::ReadOnly && (flags & SQLITE_OPEN_READWRITE)) {
     // What the system's VFS does where it cannot write: open read-only, or fail to create.
     int exists = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // An SQLite VFS over the system's own whose writes can be made to fail, as on a
-// full disk or a directory that went read-only, for tests of the preference
+// full disk, a directory that went read-only or a file that cannot be read, for tests of the preference
 // store. While one exists it is SQLite's default VFS.
 #include <atomic>
 
@@ -12,8 +12,9 @@ class FaultVfs {
 public:
   enum class Fault {
     None,
-    Full,     // every write fails with SQLITE_FULL
-    ReadOnly, // writes fail, no file can be created or deleted, files open read-only
+    Full,       // every write fails with SQLITE_FULL
+    ReadOnly,   // writes fail, no file can be created or deleted, files open read-only
+    Unreadable, // no file can be opened, as one its user may not read
   };
   FaultVfs();
   ~FaultVfs();

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "platform/settings.h"
 
 using namespace velora;
@@ -164,6 +166,36 @@ TEST_F(SettingsFile, AMissingFileGivesTheDefaultsAndAnUnreadableOneIsReported) {
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find(dir.string() + ": cannot be read"), std::string::npos);
   EXPECT_TRUE(directory.adsOn && directory.echoOn);
+}
+
+// Files that are not plain settings text: a named pipe (which a read would
+// wait on for ever), a byte order mark before the first setting, and
+// millions of bad lines, whose reports stop after a few and say how many
+// were left out.
+TEST_F(SettingsFile, AwkwardFilesAreReadWithoutAHangOrAFlood) {
+  const std::filesystem::path fifo = dir / "fifo.conf";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  reports.clear();
+  const GameSettings piped = readSettings(fifo, [this](const std::string& m) { reports.push_back(m); });
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find(fifo.string() + ": cannot be read (a named pipe, not a plain file)"),
+            std::string::npos)
+      << reports[0];
+  EXPECT_TRUE(piped.adsOn);
+
+  const GameSettings marked = read(std::string(kUtf8Bom) + kGood);
+  EXPECT_TRUE(reports.empty()) << reports.front();
+  EXPECT_EQ(marked.appID, "ca-app-pub-1234567890123456~1111111111");
+
+  constexpr std::size_t kLines = 5000000;
+  std::string flood;
+  flood.reserve(2 * kLines);
+  for (std::size_t i = 0; i < kLines; ++i) flood += "x\n";
+  read(flood);
+  ASSERT_EQ(reports.size(), std::size_t(LineReports::kMaxReports) + 1);
+  EXPECT_EQ(reports[LineReports::kMaxReports - 1].rfind(file.string() + ":20: expected name = value", 0), 0u);
+  EXPECT_EQ(reports.back(),
+            file.string() + ":21: 4999980 more problem(s), from here to line 5000000, not shown");
 }
 
 TEST(SettingsPath, FollowsXdgConfigHomeThenHome) {

@@ -41,6 +41,26 @@ TEST(JsonRead, TextNestedPastTheLimitIsRefusedAtItsPlace) {
   }
 }
 
+// The parser alone takes a NUL for the end of the text ("unexpected end of
+// input"); it is named for what it is, where it is.
+TEST(JsonRead, ARawNulByteIsNamedAtItsPlace) {
+  using namespace std::string_literals;
+  const std::pair<std::string, const char*> cases[] = {
+      {"{\"a\": \"x\0y\"}"s, "line 1, column 9"},
+      {"[1,\n\0 2]"s, "line 2, column 1"},
+      {"{}\0"s, "line 1, column 3"},
+  };
+  for (const auto& [text, where] : cases) {
+    try {
+      parseJson(text);
+      ADD_FAILURE() << "accepted";
+    } catch (const JsonError& e) {
+      EXPECT_EQ(e.where, where);
+      EXPECT_NE(e.problem.find("a NUL byte"), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(JsonRead, ValuesAreCheckedAsTheTypeTheyAreKeptIn) {
   struct Case {
     const char* json;

@@ -3,7 +3,14 @@
 // cannot be written leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "components.h"
 #include "engine_fixture.h"
@@ -109,16 +116,30 @@ TEST_F(RecordingTest, EachFrameGivesWhatChangedBeforeItThenTheFrame) {
   EXPECT_EQ(scenario.run(std::cout, std::cerr), 0);
 }
 
+// What stands at the path is never replaced unless it is a file: a device,
+// a named pipe, a socket or a directory is refused before anything is
+// recorded (the game exits 2 at the start), and nothing is made beside it.
 TEST_F(RecordingTest, AFileThatCannotBeWrittenIsNamedAndLeavesNothingBehind) {
   struct Case {
     const char* what;
     fs::path target;
-    bool opens;
+    const char* error;
   };
   fs::create_directory(dir / "taken");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un at{};
+  at.sun_family = AF_UNIX;
+  const std::string sockPath = (dir / "sock").string();
+  ASSERT_LT(sockPath.size(), sizeof at.sun_path);
+  std::memcpy(at.sun_path, sockPath.c_str(), sockPath.size());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
   const Case cases[] = {
-      {"no such directory", dir / "missing" / "run.json", false},
-      {"a directory stands at the path", dir / "taken", true},
+      {"no such directory", dir / "missing" / "run.json", ": cannot be written"},
+      {"a directory", dir / "taken", ": is a directory, not a file"},
+      {"a named pipe", dir / "pipe", ": is a named pipe, not a file"},
+      {"a socket", dir / "sock", ": is a socket, not a file"},
+      {"a device", "/dev/null", ": is a device, not a file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -126,16 +147,16 @@ TEST_F(RecordingTest, AFileThatCannotBeWrittenIsNamedAndLeavesNothingBehind) {
     std::string error;
     try {
       r.open(c.target.string(), start());
-      EXPECT_TRUE(c.opens);
-      engine->loadScene("plain");
-      frame(r, engine->physicsStep());
-      r.finish(*engine);
-      ADD_FAILURE() << "finished";
+      ADD_FAILURE() << "opened";
     } catch (const sim::RecordingFailed& e) {
       error = e.what();
     }
-    EXPECT_NE(error.find(c.target.string() + ": cannot be written"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.target.string() + c.error), std::string::npos) << error;
   }
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  ::close(sock);
+  fs::remove(dir / "pipe");
+  fs::remove(dir / "sock");
   {
     sim::Recording unfinished;
     unfinished.open((dir / "left.json").string(), start());
@@ -144,6 +165,37 @@ TEST_F(RecordingTest, AFileThatCannotBeWrittenIsNamedAndLeavesNothingBehind) {
   for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"taken"});
   EXPECT_TRUE(fs::is_empty(dir / "taken"));
+}
+
+// A link at the path: the recording replaces the file it names and the link
+// stays. A recording that cannot be put in place at the end is kept, named.
+TEST_F(RecordingTest, ALinkIsWrittenThroughAndAFinishedRecordingIsNeverDeleted) {
+  fs::create_directory(dir / "runs");
+  std::ofstream(dir / "runs" / "last.json") << "old";
+  fs::create_symlink(dir / "runs" / "last.json", dir / "link.json");
+  {
+    sim::Recording r;
+    r.open((dir / "link.json").string(), start());
+    engine->loadScene("plain");
+    frame(r, engine->physicsStep());
+    r.finish(*engine);
+  }
+  EXPECT_TRUE(fs::is_symlink(dir / "link.json"));
+  EXPECT_GT(fs::file_size(dir / "runs" / "last.json"), 3u) << "the link's file holds the recording";
+
+  sim::Recording r;
+  r.open((dir / "late.json").string(), start());
+  frame(r, engine->physicsStep());
+  fs::create_directories(dir / "late.json" / "in the way"); // the rename cannot replace it
+  std::string error;
+  try {
+    r.finish(*engine);
+  } catch (const sim::RecordingFailed& e) {
+    error = e.what();
+  }
+  const std::string kept = "; the recording is kept at ";
+  ASSERT_NE(error.find(kept), std::string::npos) << error;
+  EXPECT_GT(fs::file_size(error.substr(error.find(kept) + kept.size())), 0u);
 }
 
 } // namespace

@@ -46,8 +46,8 @@ protected:
     fs::remove_all(dir, ec);
   }
 
-  std::unique_ptr<SqlitePrefStore>
-  open(const std::string& at = {}, std::chrono::milliseconds busy = SqlitePrefStore::kDefaultBusyTimeout) {
+  std::unique_ptr<SqlitePrefStore> open(const std::string& at = {},
+                                        std::chrono::milliseconds busy = SqliteBackend::kDefaultBusyTimeout) {
     return SqlitePrefStore::open(
         at.empty() ? path : at, [this](const std::string& m) { messages.push_back(m); }, busy);
   }
@@ -203,13 +203,13 @@ TEST_F(SqliteStoreTest, OnlyWritesThatChangeAKeyReachTheFile) {
       store->set(key, *c.dropped);
       store->abandon();
     }
-    const std::uint64_t transactions = store->transactions(), calls = store->storageCalls();
+    const std::uint64_t transactions = store->commits(), calls = store->storageCalls();
     const auto before = fileStamps();
     for (int frame = 0; frame < 1000; ++frame) {
       store->set(key, c.write);
       ASSERT_TRUE(store->save());
     }
-    EXPECT_EQ(store->transactions() - transactions, c.stores ? 1u : 0u);
+    EXPECT_EQ(store->commits() - transactions, c.stores ? 1u : 0u);
     if (!c.stores) {
       EXPECT_EQ(store->storageCalls(), calls);
       EXPECT_EQ(fileStamps(), before);
@@ -273,12 +273,6 @@ TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndReplaced) {
          fs::resize_file(path, 60);
        },
        "database is damaged"},
-      {"wrong table layout",
-       [&] {
-         rawExec(path, "CREATE TABLE prefs(name TEXT, amount INTEGER, note TEXT);"
-                       "INSERT INTO prefs VALUES('volume', 3, 'user data');");
-       },
-       "wrong table layout"},
       {"dangling symbolic link", [&] { fs::create_symlink(elsewhere / "made.sqlite3", path); },
        "symbolic link", [&] { EXPECT_FALSE(fs::exists(elsewhere / "made.sqlite3")) << "followed the link"; }},
       {"symbolic link to another database",
@@ -316,7 +310,7 @@ TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndReplaced) {
       messages.clear();
       {
         auto store = open();
-        EXPECT_TRUE(store->connected());
+        EXPECT_TRUE(store->readable());
         EXPECT_TRUE(mentioned(path)) << "no message naming the file";
         EXPECT_TRUE(mentioned(c.problem));
         EXPECT_TRUE(mentioned("moved aside"));
@@ -346,6 +340,89 @@ TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndReplaced) {
   }
 }
 
+// A database of another program is never written, nor moved: the game plays
+// on with nothing stored, saves nothing, and says so. A database with nothing
+// in it yet, and a store of the game from before it carried the game's mark,
+// are the game's.
+TEST_F(SqliteStoreTest, ADatabaseOfAnotherProgramIsLeftUntouched) {
+  struct Case {
+    const char* name;
+    const char* sql;
+    bool ours;
+  };
+  const Case cases[] = {
+      {"another table",
+       "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('ann', 3);", false},
+      {"a table prefs of another layout",
+       "CREATE TABLE prefs(name TEXT, amount INTEGER, note TEXT); INSERT INTO prefs VALUES('volume', 3, "
+       "'x');",
+       false},
+      {"the game's table beside another",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL); CREATE TABLE notes(t TEXT);",
+       false},
+      {"the game's table with another program's mark",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL); INSERT INTO prefs "
+       "VALUES('coinsA', 5);"
+       "PRAGMA application_id=1234;",
+       false},
+      {"an empty database", "PRAGMA user_version=0; VACUUM;", true},
+      {"the game's table from before the mark",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL); INSERT INTO prefs "
+       "VALUES('coinsA', 5);",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directory(dir);
+    rawExec(path, c.sql);
+    const std::string before = readFile(path);
+    messages.clear();
+    {
+      auto store = open();
+      EXPECT_EQ(store->readable(), c.ours);
+      store->set("coinsA", store->get("coinsA") + 1);
+      EXPECT_EQ(store->save(), c.ours);
+    }
+    if (c.ours) {
+      EXPECT_TRUE(messages.empty());
+      EXPECT_EQ(open()->get("coinsA"), std::string(c.name) == "an empty database" ? 1.0f : 6.0f);
+      continue;
+    }
+    EXPECT_TRUE(readFile(path) == before) << "the file was written";
+    EXPECT_EQ(fs::directory_iterator(dir)->path(), fs::path(path)) << "a file was added or moved";
+    ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(mentioned(path + ": an SQLite database of another program") ||
+                mentioned(path + ": a database of another program"))
+        << messages.front();
+    EXPECT_TRUE(mentioned("left as it is"));
+    EXPECT_TRUE(mentioned("could not be saved"));
+  }
+}
+
+// What the game creates is the user's alone: directories 0700 (parents too),
+// the store and its companions 0600, whatever the umask lets through.
+TEST_F(SqliteStoreTest, WhatTheGameCreatesIsTheUsersAlone) {
+  const mode_t mask = ::umask(022);
+  const std::string data = defaultDataDir(dir + "/home/share/velora");
+  auto store = open(storePath(data));
+  store->set("coinsA", 1);
+  ASSERT_TRUE(store->save());
+  auto mode = [](const std::string& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_mode & 0777;
+  };
+  for (const std::string& d : {dir + "/home", dir + "/home/share", data}) EXPECT_EQ(mode(d), 0700u) << d;
+  for (const char* s : {"", "-wal", "-shm"}) EXPECT_EQ(mode(storePath(data) + s), 0600u) << s;
+  // A directory that was there keeps its mode.
+  fs::create_directory(dir + "/open");
+  fs::permissions(dir + "/open", fs::perms(0755));
+  defaultDataDir(dir + "/open/velora");
+  EXPECT_EQ(mode(dir + "/open"), 0755u);
+  ::umask(mask);
+}
+
 // The data directory is the user's to place, a link to elsewhere included.
 TEST_F(SqliteStoreTest, DataDirectoryReachedThroughALinkIsUsed) {
   fs::create_directory(dir + "/real");
@@ -353,7 +430,7 @@ TEST_F(SqliteStoreTest, DataDirectoryReachedThroughALinkIsUsed) {
   const std::string at = storePath(dir + "/data");
   open(at)->set("kept", 3.0f);
   auto store = open(at);
-  EXPECT_TRUE(store->connected());
+  EXPECT_TRUE(store->readable());
   EXPECT_EQ(store->get("kept"), 3.0f);
   EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(storePath(dir + "/real"))));
@@ -369,7 +446,7 @@ TEST_F(SqliteStoreTest, UnusableRowsAreSkippedAndTheRestKept) {
   rawExec(path, "INSERT INTO prefs VALUES('inf', 9e999), ('minus.inf', -9e999), ('text', 'loud'),"
                 "('blob', x'00ff'), ('huge', 1e300), ('integer', 7);");
   auto store = open();
-  EXPECT_TRUE(store->connected());
+  EXPECT_TRUE(store->readable());
   EXPECT_TRUE(damagedFiles().empty());
   EXPECT_EQ(store->get("good"), 1.5f);
   EXPECT_EQ(store->get("integer"), 7.0f);
@@ -399,14 +476,14 @@ TEST_F(SqliteStoreTest, UnwritableLocationKeepsValuesInMemoryUntilItWorks) {
   writeFile(blocked, "in the way");
   std::string at = storePath(blocked);
   auto store = open(at);
-  EXPECT_FALSE(store->connected());
-  EXPECT_TRUE(mentioned(at));
+  EXPECT_TRUE(store->readable()) << "nothing can be there: nothing to read";
+  EXPECT_TRUE(messages.empty());
 
   store->set("volume", 0.25f);
   EXPECT_EQ(store->get("volume"), 0.25f);
-  size_t reported = messages.size();
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(store->save());
-  EXPECT_EQ(messages.size(), reported) << "every failing save was reported";
+  EXPECT_EQ(messages.size(), 1u) << "every failing save was reported";
+  EXPECT_TRUE(mentioned(at));
 
   fs::remove(blocked);
   EXPECT_TRUE(store->save());
@@ -454,17 +531,19 @@ TEST_F(SqliteStoreTest, SaveBlockedByAnotherWriterKeepsChanges) {
   EXPECT_EQ(store->stored("a"), 2.0f);
 }
 
+// Saves never wait for the other writer (a save that finds the file locked
+// is retried by the next); closing waits, and then every key is there.
 TEST_F(SqliteStoreTest, TwoProcessesWritingOneFileKeepEveryKey) {
   constexpr int kWrites = 200;
   auto writer = [&](const std::string& prefix) {
     auto store = open();
-    bool ok = true;
     for (int i = 0; i < kWrites; ++i) {
       store->set(prefix + std::to_string(i % 10), float(i));
       store->set(prefix + "last", float(i));
-      ok = store->save() && ok;
+      store->save();
     }
-    return ok;
+    store->close();
+    return store->unsaved() == 0;
   };
   open()->set("shared", 1.0f); // create the file before both start
 

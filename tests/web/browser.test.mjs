@@ -1,7 +1,9 @@
 // The browser game in Debian's chromium, headless, from a server on 127.0.0.1:
 // it loads and draws the course at the screen's size and pixel ratio, takes
 // taps, keys, a game controller and the motion sensors, pauses when the page is
-// hidden, and keeps a purchase across a reload.
+// hidden or a full-screen ad covers it, lays its menu out on a phone held
+// upright, and keeps a purchase and the player's options across a reload.
+// The figures are figures.test.mjs's.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
@@ -208,6 +210,57 @@ test("the page hidden is the application pause: a run pauses", async () => {
   await page.context().close();
 });
 
+// Share of the screenshot's pixels near a colour.
+function share(png, [r, g, b]) {
+  const { width, height, rgba } = decodePng(png);
+  let n = 0;
+  for (let i = 0; i < rgba.length; i += 4)
+    if (Math.abs(rgba[i] - r) + Math.abs(rgba[i + 1] - g) + Math.abs(rgba[i + 2] - b) < 40) ++n;
+  return n / (width * height);
+}
+
+test("a full-screen ad stops the game until it is closed, and the player comes back to where they were", async () => {
+  const page = await open("?scene=hangar&mute=1");
+  // The rewarded video loads in a second and a half of the page's time.
+  await page.waitForTimeout(2500);
+  const wallet = await pref(page, "coinsA");
+  // The press shows the video, and the game's frames stop at once: held, as
+  // a click is, for the page's time rather than for frames of the game.
+  const { object } = await probe(page, "rewardvideo");
+  await page.mouse.move(object.page[0], object.page[1]);
+  await page.mouse.down();
+  await page.waitForTimeout(300);
+  await page.mouse.up();
+  const under = (await probe(page)).frames;
+  await page.waitForTimeout(1500);
+  const shot = await page.screenshot({ path: join(shots, "ad-rewarded.png") });
+  assert.ok(share(shot, [38, 89, 153]) > 0.2, "the simulated ad covers the page");
+  assert.equal((await probe(page)).frames, under, "no frame of the game runs under the ad");
+  // Watched to its end (six seconds), then closed.
+  await page.waitForTimeout(5500);
+  assert.equal((await probe(page)).frames, under);
+  await page.keyboard.press("Escape");
+  await frames(page, 10);
+  assert.equal((await probe(page)).scene, "hangar", "back in the hangar");
+  assert.equal(await pref(page, "coinsA"), wallet + 100, "paid for the video watched");
+  await page.screenshot({ path: join(shots, "ad-after.png") });
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test("on a phone held upright every menu button is on the page", async () => {
+  const page = await open("?scene=menu&mute=1", { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2 });
+  await frames(page, 3);
+  for (const name of ["playbutton", "headsetbutton", "hangarbutton", "controlsbutton", "phonemode", "tvmode",
+    "remotetilt", "remotepointer", "soundbutton", "camerabutton", "dailybutton", "quitbutton"]) {
+    const { object } = await probe(page, name);
+    assert.ok(object.page[0] > 0 && object.page[0] < 412 && object.page[1] > 0 && object.page[1] < 915,
+      `${name} at ${object.page}`);
+  }
+  await page.screenshot({ path: join(shots, "menu-412x915.png") });
+  await page.context().close();
+});
+
 test("a purchase in the hangar survives a reload", async () => {
   const page = await open("?scene=hangar&mute=1");
   // A wallet, as an earlier session of the game would have stored it.
@@ -225,12 +278,38 @@ test("a purchase in the hangar survives a reload", async () => {
   assert.ok(wallet < 20000, `the jet was paid for (${wallet} left)`);
   await page.screenshot({ path: join(shots, "hangar-bought.png") });
   // The save's transaction commits on its own; reload once the browser has it.
-  await page.waitForFunction(() => Module.veloraStored.plain1 === 1, null, { timeout: 0 });
+  await page.waitForFunction(() => veloraStore.stored("plain1") === "1", null, { timeout: 0 });
 
   await goto(page, "?scene=hangar&mute=1");
   await frames(page, 3);
   assert.equal(await pref(page, "plain1"), 1, "still owned after the reload");
   assert.equal(await pref(page, "coinsA"), wallet, "the wallet as the purchase left it");
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test("the options screen by mouse and keyboard; its options survive a reload", async () => {
+  const page = await open("?scene=options&mute=1");
+  await frames(page, 3);
+  const option = async (name) => (await probe(page, `option:${name}`)).option;
+  // Full screen is the browser's own here: its row is not offered.
+  assert.equal((await probe(page, "fullscreenrow")).object.active, false);
+  await click(page, "musicdown");
+  await click(page, "reducemotionbutton");
+  await click(page, "keyleftbutton");
+  await page.keyboard.press("KeyJ");
+  await frames(page, 3);
+  assert.equal(await option("music_volume"), "90");
+  assert.equal(await option("reduce_motion"), "true");
+  assert.equal(await option("key_left"), "J");
+  await page.screenshot({ path: join(shots, "options.png") });
+  assert.equal(JSON.parse(await page.evaluate(() => localStorage.getItem("velora.options"))).key_left, "J");
+
+  await goto(page, "?scene=Game&mute=1");
+  await frames(page, 3);
+  assert.equal(await option("music_volume"), "90", "kept across the reload");
+  assert.equal(await option("reduce_motion"), "true");
+  assert.equal(await option("key_left"), "J");
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });

@@ -102,6 +102,17 @@ export async function frames(page, n) {
   assert.equal(await stopped.jsonValue(), "ran", `waiting for ${n} frames`);
 }
 
+// Waits for a full-screen ad to cover the game, then closes it as a phone's
+// back button does (Escape), and waits until the game is back.
+export async function closeAd(page) {
+  const adCovers = (covers) => page.waitForFunction((covers) =>
+    JSON.parse(Module.ccall("velora_probe", "string", ["string"], [""])).ad_covers === covers,
+  covers, { timeout: 0, polling: 16 });
+  await adCovers(true);
+  await page.keyboard.press("Escape");
+  await adCovers(false);
+}
+
 // Presses an object's 3D button with the mouse, held for a few frames.
 export async function click(page, name) {
   const { object } = await probe(page, name);
@@ -113,15 +124,46 @@ export async function click(page, name) {
   await frames(page, 3);
 }
 
-// Puts preference records into the page's IndexedDB store, as an earlier
-// session of the game would have left them; they count from the next load.
+// Puts preference records into the game's IndexedDB store from any page of
+// the origin, through a connection of its own, as an earlier session of the
+// game would have left them; they count from the next load.
 export const store = (page, records) =>
   page.evaluate((records) => new Promise((done, fail) => {
-    const tx = Module.veloraDb.transaction("prefs", "readwrite");
-    for (const [key, value] of Object.entries(records)) tx.objectStore("prefs").put(value, key);
-    tx.oncomplete = done;
-    tx.onerror = () => fail(tx.error);
+    const request = indexedDB.open("velora", 1);
+    request.onupgradeneeded = () => request.result.createObjectStore("prefs");
+    request.onerror = () => fail(request.error);
+    request.onsuccess = () => {
+      const tx = request.result.transaction("prefs", "readwrite");
+      for (const [key, value] of Object.entries(records)) tx.objectStore("prefs").put(value, key);
+      tx.oncomplete = () => {
+        request.result.close();
+        done();
+      };
+      tx.onabort = () => fail(tx.error);
+    };
   }), records);
+
+// Every record of the game's IndexedDB store, read through a connection of
+// its own.
+export const storedRecords = (page) =>
+  page.evaluate(() => new Promise((done, fail) => {
+    const request = indexedDB.open("velora", 1);
+    request.onupgradeneeded = () => request.result.createObjectStore("prefs");
+    request.onerror = () => fail(request.error);
+    request.onsuccess = () => {
+      const records = {};
+      const cursor = request.result.transaction("prefs").objectStore("prefs").openCursor();
+      cursor.onsuccess = () => {
+        if (!cursor.result) {
+          request.result.close();
+          return done(records);
+        }
+        records[cursor.result.key] = cursor.result.value;
+        cursor.result.continue();
+      };
+      cursor.onerror = () => fail(cursor.error);
+    };
+  }));
 
 // What the screenshot shows: the share of its bottom third that is not the
 // sky's colour (the floor of the course), and how many colours it has.

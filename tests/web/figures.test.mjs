@@ -23,7 +23,7 @@ test("a first visit downloads at most 1 MB of gzip", () => {
   const build = JSON.parse(/id="build">([^<]*)</.exec(html)[1]);
   // What the page itself loads, and its tab's icon; the manifest and the
   // icons of the web app come when the browser offers to install it.
-  const loaded = ["index.html", "icon.svg", "digest.js", "page.js", "velora.js", "velora.wasm", "velora.data"];
+  const loaded = ["index.html", "icon.svg", "digest.js", "tab_lock.js", "store.js", "page.js", "velora.js", "velora.wasm", "velora.data"];
   const installed = Object.keys(build.files).filter((name) => !loaded.includes(name));
   const sent = (name) => statSync(join(pageDir, name + ".gz"), { throwIfNoEntry: false })?.size ??
     statSync(join(pageDir, name)).size;

@@ -300,6 +300,42 @@ TEST(Translation, BothFrontEndsGiveTheSameInput) {
   }
 }
 
+// Every key a binding may name, as SDL and the page report it, has that name,
+// and bound to steering it steers (and nothing else does).
+TEST(Translation, EveryBindableKeyHasItsNameOnBothFrontEnds) {
+  std::vector<std::pair<SDL_Scancode, std::string>> keys = {
+      {SDL_SCANCODE_LEFT, "ArrowLeft"}, {SDL_SCANCODE_RIGHT, "ArrowRight"},   {SDL_SCANCODE_UP, "ArrowUp"},
+      {SDL_SCANCODE_DOWN, "ArrowDown"}, {SDL_SCANCODE_SPACE, "Space"},        {SDL_SCANCODE_ESCAPE, "Escape"},
+      {SDL_SCANCODE_TAB, "Tab"},        {SDL_SCANCODE_BACKSPACE, "Backspace"}};
+  for (int i = 0; i < 26; ++i)
+    keys.emplace_back(static_cast<SDL_Scancode>(SDL_SCANCODE_A + i), std::string("Key") + char('A' + i));
+  keys.emplace_back(SDL_SCANCODE_0, "Digit0");
+  for (int i = 1; i <= 9; ++i)
+    keys.emplace_back(static_cast<SDL_Scancode>(SDL_SCANCODE_1 + i - 1), "Digit" + std::to_string(i));
+  ASSERT_EQ(keys.size(), bindableKeys().size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const std::string_view name = bindableKeys()[i];
+    const auto desktop = desktop::translate(key(keys[i].first, true), kWindow);
+    ASSERT_TRUE(desktop) << name;
+    const KeyCode code = std::get<KeyEvent>(*desktop).key;
+    EXPECT_EQ(keyName(code), name);
+    EXPECT_EQ(std::get<KeyEvent>(web::translate(web::KeyRecord{keys[i].second, true})).key, code) << name;
+    EXPECT_EQ(keyNamed(name), code);
+
+    InputMap map;
+    PlayerOptions o;
+    bindKey(o, KeyAction::SteerRight, std::string(name));
+    map.bind(o.keys);
+    map.handle(*desktop);
+    InputState s;
+    map.update(s, 1.0f / 60.0f);
+    EXPECT_TRUE(held(s, Key::RightArrow)) << name;
+    EXPECT_FALSE(held(s, Key::LeftArrow) || held(s, Key::Escape) || s.remote) << name;
+  }
+  EXPECT_EQ(keyName(KeyCode::Enter), "");
+  EXPECT_EQ(keyName(KeyCode::F1), "");
+}
+
 // What only one platform reports, or reports its own way.
 TEST(Translation, TouchesMadeUpAsMouseAreLeftToTheFinger) {
   SDL_Event e = mouseButton(SDL_BUTTON_LEFT, true, 5, 5);
@@ -328,6 +364,7 @@ TEST(Translation, SensorsAndKeysThePageReportsItsOwnWay) {
   EXPECT_FALSE(web::keptFromBrowser(KeyCode::F11));
   EXPECT_FALSE(web::keptFromBrowser(KeyCode::Other));
   EXPECT_TRUE(web::keptFromBrowser(KeyCode::Space));
+  EXPECT_FALSE(web::keptFromBrowser(KeyCode::R)); // Ctrl+R stays the browser's
   EXPECT_TRUE(web::keptFromBrowser(KeyCode::Enter));
 }
 

@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
       "%.2f ms a frame\n",
       c.median, c.p99);
   const render::RenderStats& s = game.renderer().stats();
-  std::printf("last frame: %d draw calls, %d instances, %d glyphs\n", s.drawCalls, s.instances, s.glyphs);
+  std::printf("last frame: %d draw calls, %d instances, %d triangles of meshes, %d glyphs\n", s.drawCalls,
+              s.instances, s.triangles, s.glyphs);
   game.shutdown();
   return 0;
 }

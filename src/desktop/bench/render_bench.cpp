@@ -2,14 +2,20 @@
 // transparent) and 200 text labels at 1280x720, drawn through the desktop
 // renderer on whatever OpenGL the machine has (Mesa's llvmpipe in CI).
 // Prints the launch-to-first-frame time, then frame times (a frame is the
-// engine's step plus drawing, finished on the GPU).
+// engine's step plus drawing, finished on the GPU). BM_ScreenLabels: how a
+// frame grows with 100 to 6,400 screen labels of a number that changes every
+// frame, laid over the screen in a grid.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+
+#include <malloc.h>
 
 #include "client/game_scenes.h"
 #include "desktop/game.h"
+#include "platform/format.h"
 #include "render/gl.h"
 #include "render/text.h"
 
@@ -39,6 +45,31 @@ Json benchScene() {
   return {{"objects", objects}};
 }
 
+// A label of the frames counted so far.
+struct framecount : Component {
+  float frames = 0;
+  void update() override { self().setText(shown_(++frames)); }
+
+private:
+  NumberText shown_;
+};
+
+Json labelScene(int count) {
+  Json objects = Json::array();
+  objects.push_back({{"name", "Cam"}, {"camera", {{"fov", 60}}}});
+  const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(count * 16.0 / 9.0))));
+  const int rows = (count + columns - 1) / columns;
+  for (int i = 0; i < count; ++i) {
+    const double x = (i % columns + 0.5) / columns, y = (i / columns + 0.5) / rows;
+    objects.push_back({{"name", "label"},
+                       {"position", {x, y, 0}},
+                       {"scale", {0.3, 0.3, 0.3}},
+                       {"screen_text", "0"},
+                       {"components", {{{"type", "framecount"}}}}});
+  }
+  return {{"objects", objects}};
+}
+
 struct Bench {
   client::GameScenes library;
   desktop::Window window;
@@ -60,6 +91,30 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+void BM_ScreenLabels(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const std::string name = "labels" + std::to_string(count);
+  // Memory against the same screen without labels.
+  bench->game->loadScene("labels0");
+  for (int i = 0; i < 3; ++i) bench->game->step(1.0f / 60.0f);
+  const std::size_t before = mallinfo2().uordblks;
+  bench->game->loadScene(name);
+  for (int i = 0; i < 3; ++i) bench->game->step(1.0f / 60.0f);
+  glFinish();
+  const double bytes = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);
+  for (auto _ : state) {
+    bench->game->step(1.0f / 60.0f);
+    glFinish();
+  }
+  const render::RenderStats& s = bench->game->renderer().stats();
+  state.counters["glyphs"] = s.glyphs;
+  state.counters["s_per_label"] =
+      benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["bytes_per_label"] = bytes / count;
+}
+BENCHMARK(BM_ScreenLabels)->Arg(100)->Arg(400)->Arg(1600)->Arg(6400)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -67,6 +122,9 @@ int main(int argc, char** argv) {
   render::preloadDefaultFont();
   Bench b;
   b.library.scenes.addScene("bench", benchScene(), "render bench scene");
+  b.library.registry.add<framecount>("framecount");
+  for (int count : {0, 100, 400, 1600, 6400})
+    b.library.scenes.addScene("labels" + std::to_string(count), labelScene(count), "screen labels scene");
   desktop::WindowOptions wo;
   wo.size = {1280, 720};
   wo.vsync = false;

@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 using Ending = DailyFlightOutcome::Ending;
 
 struct Daily : DesktopTest {
-  const std::string dir = std::string(VELORA_DESKTOP_TEST_OUT) + "/daily-runs";
+  // A folder of each test's own: ctest runs them side by side.
+  const std::string dir = std::string(VELORA_DESKTOP_TEST_OUT) + "/daily-runs-" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
   const std::map<std::string, float> own = {{keys::coinsA, 5000}, {keys::score, 777},  {keys::lastscore, 777},
                                             {keys::playernum, 3}, {keys::controls, 3}, {keys::cammode, 1}};
   void SetUp() override {
@@ -28,13 +30,17 @@ struct Daily : DesktopTest {
     registerGameComponents(registry);
     scenes->loadGameAssets(VELORA_ASSETS_DIR);
   }
-  void fly() {
+  // Today's run by default; a board, when given, with its key kept in `dir`.
+  void fly(const std::string& date = "2025-01-01", const std::string& board = {}) {
     GameOptions go;
     go.memoryStore = true;
     go.audio = false;
     go.autopilot = autopilot;
-    go.daily.date = "2025-01-01";
+    go.daily.date = date;
     go.daily.recordDir = dir;
+    go.board = board;
+    go.settings.boardName = "desktop-game";
+    go.dataDir = std::string(VELORA_DESKTOP_TEST_OUT) + "/daily-key"; // a key the board knows on a re-run
     game = std::make_unique<Game>(window, *scenes, go);
     std::string error;
     ASSERT_TRUE(game->init(error)) << error;
@@ -43,6 +49,15 @@ struct Daily : DesktopTest {
     step(2); // the screen asks; the flight begins with the next frame
   }
   const DailyFlightOutcome& outcome() { return game->client().daily().last(); }
+  std::string text(const std::string& name) { return game->engine().find(name).text(); }
+  // Frames until `done`, the board's answers arriving meanwhile; a bound
+  // only against a hang.
+  template <class Done> void stepUntil(Done done) {
+    for (int i = 0; i < 200000 && !done(); ++i) {
+      step();
+      SDL_Delay(1);
+    }
+  }
   // Recordings in place (a flight under way writes beside its target).
   std::size_t kept() {
     std::size_t n = 0;
@@ -120,6 +135,34 @@ TEST_F(Daily, ARestartInTheFlightFliesAgainFromTheStart) {
   EXPECT_FALSE(game->engine().state().gameonn.gamerun);
   EXPECT_LT(game->engine().frameCount(), 5u);
   EXPECT_EQ(kept(), 0u);
+}
+
+// Against a real board (scripts/board.sh --test gives its address in
+// VELORA_BOARD_URL): SUBMIT on the final screen sends the run signed with the
+// player's key, and the screen shows its rank and the day's board with it.
+TEST_F(Daily, ASubmissionFromTheFinalScreenIsVerifiedAndRanked) {
+  const char* url = std::getenv("VELORA_BOARD_URL");
+  if (!url) GTEST_SKIP() << "no board (scripts/board.sh --test gives one)";
+  autopilot = true;
+  fly("", url);
+  stepUntil([&] { return outcome().ending == Ending::Flown; });
+  ASSERT_EQ(outcome().ending, Ending::Flown);
+  stepUntil([&] { return game->engine().find("submitbutton").activeInScene(); });
+  click("submitbutton");
+  // What the screen says while it waits ends in "...".
+  stepUntil([&] { return !text("dailystatus").empty() && !text("dailystatus").ends_with("..."); });
+  ASSERT_TRUE(text("dailystatus").starts_with("VERIFIED: RANK ")) << text("dailystatus");
+  const auto listed = [&] {
+    for (int i = 1; i <= 10; ++i)
+      if (text("boardname" + std::to_string(i)) == "desktop-game" &&
+          text("boardscore" + std::to_string(i)) == formatNumber(std::ceil(outcome().score)))
+        return true;
+    return false;
+  };
+  stepUntil(listed);
+  EXPECT_TRUE(listed());
+  EXPECT_TRUE(fs::exists(std::string(VELORA_DESKTOP_TEST_OUT) + "/daily-key/board-identity.json"));
+  save("daily_board");
 }
 
 } // namespace

@@ -47,12 +47,15 @@ protected:
   std::unique_ptr<Game> game;
   bool autopilot = false; // the game's --autopilot
 
+  // The window's size; a fixture may open another.
+  virtual glm::ivec2 windowSize() const { return kSize; }
+
   void SetUp() override {
     counts = {};
     registry.add<probe>("probe");
     scenes = std::make_unique<SceneLibrary>(registry);
     WindowOptions wo;
-    wo.size = kSize;
+    wo.size = windowSize();
     wo.vsync = false;
     std::string error;
     ASSERT_TRUE(window.open(wo, error)) << error;

@@ -47,15 +47,15 @@ TEST_F(Focus, ArrowsMoveTheHighlightAndEnterPressesIt) {
       {SDL_SCANCODE_DOWN, "hangarbutton"},   {SDL_SCANCODE_RIGHT, "controlsbutton"},
       {SDL_SCANCODE_RIGHT, "remotepointer"}, {SDL_SCANCODE_LEFT, "remotetilt"},
       {SDL_SCANCODE_LEFT, "tvmode"},         {SDL_SCANCODE_LEFT, "phonemode"},
-      {SDL_SCANCODE_LEFT, "phonemode"},      {SDL_SCANCODE_DOWN, "soundbutton"},
-      {SDL_SCANCODE_DOWN, "dailybutton"},    {SDL_SCANCODE_RIGHT, "quitbutton"},
-      {SDL_SCANCODE_LEFT, "dailybutton"},    {SDL_SCANCODE_UP, "soundbutton"},
-      {SDL_SCANCODE_UP, "tvmode"},           {SDL_SCANCODE_UP, "headsetbutton"},
-      {SDL_SCANCODE_RIGHT, "hangarbutton"},
+      {SDL_SCANCODE_LEFT, "phonemode"},      {SDL_SCANCODE_DOWN, "dailybutton"},
+      {SDL_SCANCODE_RIGHT, "optionsbutton"}, {SDL_SCANCODE_RIGHT, "quitbutton"},
+      {SDL_SCANCODE_LEFT, "optionsbutton"},  {SDL_SCANCODE_LEFT, "dailybutton"},
+      {SDL_SCANCODE_UP, "soundbutton"},      {SDL_SCANCODE_UP, "tvmode"},
+      {SDL_SCANCODE_UP, "headsetbutton"},    {SDL_SCANCODE_RIGHT, "hangarbutton"},
   };
   for (const auto& [k, name] : walk) {
     tap(k);
-    EXPECT_EQ(focused(), name);
+    EXPECT_EQ(focused(), name) << SDL_GetScancodeName(k);
   }
   save("focus_menu");
   key(SDL_SCANCODE_RETURN, true);
@@ -63,24 +63,51 @@ TEST_F(Focus, ArrowsMoveTheHighlightAndEnterPressesIt) {
   EXPECT_EQ(engine().sceneName(), "hangar");
   EXPECT_EQ(focused(), ""); // a new scene starts without a highlight
 
-  // In the hangar the arrows still step the jets; the highlight goes along.
-  // (Jet 0 is owned: the buy button takes no press.)
+  // In the hangar Left and Right step the jets and nothing else; Up and Down
+  // step the highlight through the buttons in reading order, round at the
+  // ends. (Jet 1 is for sale: the buy button takes presses.)
   tap(SDL_SCANCODE_RIGHT);
   EXPECT_EQ(engine().state().selectplayer1.playernummain, 1.0f);
-  EXPECT_EQ(focused(), "next");
-  tap(SDL_SCANCODE_DOWN);
-  EXPECT_EQ(focused(), "hangarfly");
-  // BACK, the buy button and FLY are one row. The arrow that reaches the buy
-  // button steps back to jet 0, which is owned: the button takes no press,
-  // and the highlight moves on to the nearest one; the next arrow reaches BACK.
-  tap(SDL_SCANCODE_LEFT);
+  EXPECT_EQ(focused(), "");
+  for (const char* name :
+       {"rewardvideo", "videoreward", "prev", "next", "hangarback", "shop", "hangarfly", "rewardvideo"}) {
+    tap(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(focused(), name);
+  }
+  tap(SDL_SCANCODE_UP);
+  tap(SDL_SCANCODE_UP);
+  EXPECT_EQ(focused(), "shop");
+  tap(SDL_SCANCODE_LEFT); // back to jet 0, which is free: the buy button goes
   EXPECT_EQ(engine().state().selectplayer1.playernummain, 0.0f);
-  EXPECT_EQ(focused(), "hangarfly");
-  tap(SDL_SCANCODE_LEFT);
-  EXPECT_EQ(focused(), "hangarback");
+  EXPECT_NE(focused(), "shop");
+  tap(SDL_SCANCODE_RIGHT);
+  EXPECT_EQ(engine().state().selectplayer1.playernummain, 1.0f) << "the arrow steps a jet only";
+  for (int i = 0; i < 8 && focused() != "hangarback"; ++i) tap(SDL_SCANCODE_DOWN);
   pad(SDL_CONTROLLER_BUTTON_A, true);
   pad(SDL_CONTROLLER_BUTTON_A, false);
   EXPECT_EQ(engine().sceneName(), "menu");
+}
+
+// The menu's hint says "Space: play". On the controls screen the remote
+// button would also choose a method (each method button takes it, and the
+// last wins): Space, and Enter with nothing highlighted, press PLAY there
+// instead, and the method chosen stays. A controller's A is still the remote.
+TEST_F(Focus, SpacePlaysFromTheControlsScreenAndKeepsTheMethod) {
+  for (const SDL_Scancode k : {SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN}) {
+    startOwn("controls", {{"controls", 3}});
+    EXPECT_EQ(engine().state().rollonpress.joycontrol, 3.0f);
+    key(k, true);
+    key(k, false);
+    step();
+    EXPECT_EQ(engine().sceneName(), "getready") << k;
+    EXPECT_EQ(engine().state().rollonpress.joycontrol, 3.0f) << k;
+    EXPECT_EQ(engine().prefs().get("controls"), 3.0f) << k;
+    game.reset();
+    scenes = std::make_unique<SceneLibrary>(registry);
+  }
+  startOwn("controls", {{"controls", 3}});
+  pad(SDL_CONTROLLER_BUTTON_A, true);
+  EXPECT_EQ(engine().state().rollonpress.joycontrol, 0.0f) << "a TV remote chooses the remote's steering";
 }
 
 TEST_F(Focus, PadAIsTheRemoteButtonUntilAButtonIsHighlighted) {

@@ -7,6 +7,7 @@
 
 #include "components.h"
 #include "fixture.h"
+#include "platform/format.h"
 #include "state/fields.h"
 #include "state/prefkeys.h"
 
@@ -98,7 +99,7 @@ TEST_F(UnderAnAd, TheAfterRunInterstitialFreezesTheFinalScreenUntilItCloses) {
   engine().state().playlife.playlife = 0.0f; // the run ends
   for (int i = 0; i < 30 && !ads().fullScreen(); ++i) step();
   ASSERT_TRUE(ads().fullScreen()) << "the first start's after-run interstitial";
-  const std::string score = engine().find("finalscore").text();
+  const std::string score = formatNumber(std::ceil(engine().state().score.score));
   const std::uint64_t frames = engine().frameCount();
   step(60 * 15); // longer than the final screen waits to reload by itself
   EXPECT_EQ(engine().frameCount(), frames);

@@ -7,7 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "desktop/player_settings.h"
+#include "platform/settings.h"
 
 namespace velora::desktop {
 namespace {
@@ -26,7 +30,7 @@ TEST(PlayerSettings, ValuesGoodAndBad) {
       {"music_volume = 0",
        [] {
          PlayerSettings s;
-         s.musicVolume = 0;
+         s.options.musicVolume = 0;
          return s;
        }(),
        ""},
@@ -34,24 +38,37 @@ TEST(PlayerSettings, ValuesGoodAndBad) {
       {"effects_volume = 35 ; quiet",
        [] {
          PlayerSettings s;
-         s.effectsVolume = 35;
+         s.options.effectsVolume = 35;
          return s;
        }(),
        ""},
       {"fullscreen = yes",
        [] {
          PlayerSettings s;
-         s.fullscreen = true;
+         s.options.fullscreen = true;
          return s;
        }(),
        ""},
       {"fullscreen = On\nframe_times = 1",
        [] {
          PlayerSettings s;
-         s.fullscreen = s.frameTimes = true;
+         s.options.fullscreen = s.options.frameTimes = true;
          return s;
        }(),
        ""},
+      {"board = http://127.0.0.1:8080/velora\nboard_name = Ace Pilot-2",
+       [] {
+         PlayerSettings s;
+         s.board = "http://127.0.0.1:8080/velora";
+         s.boardName = "Ace Pilot-2";
+         return s;
+       }(),
+       ""},
+      {"board =   # none", d, ""},
+      {"board = ftp://example.org", d, "f.ini:1: board: expected an address http://HOST:PORT, or nothing"},
+      {"board = http://", d, "board: expected an address http://HOST:PORT"},
+      {"board_name = Ace  Pilot", d, "f.ini:1: board_name: expected 1 to 20 letters, digits, spaces"},
+      {"board_name = <script>", d, "board_name: expected 1 to 20 letters"},
       {"window_size = 800X600",
        [] {
          PlayerSettings s;
@@ -62,10 +79,21 @@ TEST(PlayerSettings, ValuesGoodAndBad) {
       {"music_volume = 20\nmusic_volume = 30",
        [] {
          PlayerSettings s;
-         s.musicVolume = 30;
+         s.options.musicVolume = 30;
          return s;
        }(),
        ""},
+      {"reduce_motion = yes\nkey_left = j\nkey_escape = Backspace",
+       [] {
+         PlayerSettings s;
+         s.options.reduceMotion = true;
+         s.options.keys = {"J", "RIGHT", "SPACE", "BACKSPACE"};
+         return s;
+       }(),
+       ""},
+      {"key_remote = F1", d,
+       "f.ini:1: key_remote: expected a key: LEFT, RIGHT, UP, DOWN, SPACE, ESCAPE, TAB, "
+       "BACKSPACE, A to Z or 0 to 9, not \"F1\"; keeping SPACE"},
       {"music_volume = 101", d,
        "f.ini:1: music_volume: expected a whole number from 0 to 100, not \"101\"; keeping 100"},
       {"music_volume = -5", d, "f.ini:1: music_volume: expected a whole number from 0 to 100, not \"-5\""},
@@ -85,7 +113,7 @@ TEST(PlayerSettings, ValuesGoodAndBad) {
       {"effects_volume = 40\neffects_volume = lots",
        [] {
          PlayerSettings s;
-         s.effectsVolume = 40;
+         s.options.effectsVolume = 40;
          return s;
        }(),
        "f.ini:2: effects_volume: expected a whole number from 0 to 100, not \"lots\"; keeping 40"},
@@ -111,7 +139,7 @@ TEST(PlayerSettings, UpdatesChangeOnlyTheLinesOfWhatChanged) {
   std::vector<std::string> problems;
   const PlayerSettings before = parsePlayerSettings(mine, "f", problems);
   PlayerSettings after = before;
-  after.musicVolume = 60;
+  after.options.musicVolume = 60;
   after.windowSize = {1024, 600};
   const std::string updated = updatePlayerSettings(mine, before, after);
   EXPECT_EQ(updated, "# mine\n"
@@ -145,8 +173,8 @@ TEST(PlayerSettings, WritingCreatesTheDirectoryAndNeverLosesTheFile) {
   EXPECT_TRUE(problems.empty());
 
   PlayerSettings s;
-  s.effectsVolume = 70;
-  s.fullscreen = true;
+  s.options.effectsVolume = 70;
+  s.options.fullscreen = true;
   std::string error;
   ASSERT_TRUE(writePlayerSettings(file, PlayerSettings{}, s, error)) << error;
   EXPECT_EQ(readPlayerSettings(file, problems), s);
@@ -158,7 +186,7 @@ TEST(PlayerSettings, WritingCreatesTheDirectoryAndNeverLosesTheFile) {
   const bool enforced = !std::ofstream(dir / "probe"); // root writes anyway
   if (enforced) {
     PlayerSettings t = s;
-    t.effectsVolume = 10;
+    t.options.effectsVolume = 10;
     EXPECT_FALSE(writePlayerSettings(file, s, t, error));
     EXPECT_NE(error.find("is left as it is"), std::string::npos) << error;
     EXPECT_EQ(readPlayerSettings(file, problems), s);
@@ -174,6 +202,60 @@ TEST(PlayerSettings, WritingCreatesTheDirectoryAndNeverLosesTheFile) {
   EXPECT_NE(problems[0].find(file + ": cannot be read"), std::string::npos) << problems[0];
   EXPECT_FALSE(writePlayerSettings(file, PlayerSettings{}, s, error));
   fs::remove_all(dir.parent_path());
+}
+
+// The file as players keep it: a link into a dotfiles folder, private
+// (0600), beside a link someone planted at a name a rewrite might take; and
+// not a file at all (a named pipe), or a file that starts with a byte order
+// mark.
+TEST(PlayerSettings, TheRewriteGoesThroughALinkKeepsTheModeAndTouchesNothingElse) {
+  const fs::path dir = fs::temp_directory_path() / ("velora-player-links-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "dotfiles");
+  fs::create_directories(dir / "config");
+  const fs::path real = dir / "dotfiles" / "desktop.ini", link = dir / "config" / kPlayerSettingsFile;
+  std::ofstream(real) << "# mine\nmusic_volume = 80\n";
+  ::chmod(real.c_str(), 0600);
+  fs::create_symlink(real, link);
+  // The names the rewrite used to take for its temporary file, each a link
+  // to a file that must stay as it is.
+  const fs::path victim = dir / "victim";
+  std::ofstream(victim) << "not yours";
+  for (int pid = ::getpid() - 2; pid <= ::getpid() + 2; ++pid)
+    fs::create_symlink(victim, link.string() + ".new-" + std::to_string(pid));
+
+  PlayerSettings before, after;
+  before.options.musicVolume = 80;
+  after.options.musicVolume = 30;
+  std::string error;
+  ASSERT_TRUE(writePlayerSettings(link.string(), before, after, error)) << error;
+  EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced by a file";
+  std::vector<std::string> problems;
+  EXPECT_EQ(readPlayerSettings(real.string(), problems).options.musicVolume, 30)
+      << "the real file was not updated";
+  struct stat st {};
+  ::stat(real.c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  std::stringstream kept;
+  kept << std::ifstream(victim).rdbuf();
+  EXPECT_EQ(kept.str(), "not yours");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "dotfiles"), fs::directory_iterator()), 1)
+      << "a temporary file was left";
+
+  const fs::path fifo = dir / "fifo.ini";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  problems.clear();
+  EXPECT_EQ(readPlayerSettings(fifo.string(), problems), PlayerSettings{});
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("a named pipe"), std::string::npos) << problems[0];
+  EXPECT_FALSE(writePlayerSettings(fifo.string(), before, after, error));
+
+  problems.clear();
+  EXPECT_EQ(parsePlayerSettings(std::string(kUtf8Bom) + "music_volume = 40\n", "x.ini", problems)
+                .options.musicVolume,
+            40);
+  EXPECT_TRUE(problems.empty());
+  fs::remove_all(dir);
 }
 
 } // namespace

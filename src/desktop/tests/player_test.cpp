@@ -126,12 +126,29 @@ TEST_F(Player, F3ShowsTheFrameTimes) {
   EXPECT_EQ(corner(), 0);
   key(SDL_SCANCODE_F3);
   step(30);
-  EXPECT_TRUE(game->settings().frameTimes);
+  EXPECT_TRUE(game->settings().options.frameTimes);
   EXPECT_GT(corner(), 200);
   save("player_frame_times");
   key(SDL_SCANCODE_F3);
   step();
   EXPECT_EQ(corner(), 0);
+}
+
+// The controls panel shows the volumes itself; a notice of one just changed
+// does not cover it.
+TEST_F(Player, NoNoticeCoversTheControlsPanel) {
+  startWith(kPromptScene, {});
+  key(SDL_SCANCODE_LEFTBRACKET); // music 90%, and its notice
+  step(150);                     // long gone
+  key(SDL_SCANCODE_F1);
+  step();
+  const std::vector<unsigned char> quiet = pixels();
+  key(SDL_SCANCODE_RIGHTBRACKET);
+  key(SDL_SCANCODE_LEFTBRACKET); // 90% again, just changed
+  step();
+  EXPECT_EQ(game->settings().options.musicVolume, 90);
+  EXPECT_TRUE(pixels() == quiet);
+  save("player_help_after_a_change");
 }
 
 TEST(FrameTimes, TextOfTheLastFrames) {
@@ -178,7 +195,7 @@ TEST_F(Player, WhatThePlayerChangesIsKeptForTheNextStart) {
   fs::remove_all(dir);
   GameOptions go;
   go.settingsFile = (dir / kPlayerSettingsFile).string();
-  go.settings.musicVolume = 50;
+  go.settings.options.musicVolume = 50;
   startWith(kPromptScene, go);
   game->shutdown();
   EXPECT_FALSE(fs::exists(go.settingsFile)); // nothing changed, nothing written
@@ -205,11 +222,11 @@ TEST_F(Player, WhatThePlayerChangesIsKeptForTheNextStart) {
   std::vector<std::string> problems;
   const PlayerSettings kept = readPlayerSettings(go.settingsFile, problems);
   EXPECT_TRUE(problems.empty());
-  EXPECT_EQ(kept.musicVolume, 60);
-  EXPECT_EQ(kept.effectsVolume, 100);
-  EXPECT_TRUE(kept.frameTimes);
+  EXPECT_EQ(kept.options.musicVolume, 60);
+  EXPECT_EQ(kept.options.effectsVolume, 100);
+  EXPECT_TRUE(kept.options.frameTimes);
   EXPECT_EQ(kept.windowSize, glm::ivec2(900, 500));
-  EXPECT_FALSE(kept.fullscreen);
+  EXPECT_FALSE(kept.options.fullscreen);
   fs::remove_all(dir);
 }
 

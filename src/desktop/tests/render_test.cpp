@@ -129,6 +129,53 @@ TEST_F(Render, AShorterFogFadesAFarObjectIntoTheSky) {
   EXPECT_LT(hidden, 10);
 }
 
+// What is marked `front` (a panel, the HUD) is drawn over the course, however
+// near the course comes: the exhaust or a wall between the camera and a
+// panel does not cut it. Among themselves front objects hide by depth.
+TEST_F(Render, TheFrontLayerIsDrawnOverEverythingElse) {
+  start(std::string("[") + kCamera + R"(,
+        {"name": "near", "position": [0, 0, 2], "renderer": {"mesh": "box", "color": [1, 0, 0, 1]}},
+        {"name": "panel", "front": true, "position": [0, 0, 5], "scale": [2, 2, 1], "children": [
+          {"name": "face", "renderer": {"mesh": "quad", "color": [0, 1, 0, 1]}},
+          {"name": "knob", "position": [0, 0, 1], "scale": [0.1, 0.1, 0.1], "renderer": {"mesh": "box", "color": [0, 0, 1, 1]}},
+          {"name": "caption", "position": [0, 0.3, -0.1], "scale": [0.3, 0.3, 1], "text": "OK"}]}])");
+  const auto px = pixels();
+  save("render_front");
+  const glm::ivec3 centre = pixel(px, 160, 130), edge = pixel(px, 215, 120);
+  EXPECT_GT(centre.y, 100) << "the panel's face, over the nearer box";
+  EXPECT_LT(centre.x, 60);
+  EXPECT_LT(centre.z, 100) << "and over the knob behind it";
+  EXPECT_GT(edge.x, 100) << "the box still shows beside the panel";
+  int white = 0;
+  for (int y = 80; y < 110; ++y)
+    for (int x = 130; x < 190; ++x)
+      if (const glm::ivec3 p = pixel(px, x, y); std::min({p.x, p.y, p.z}) > 200) ++white;
+  EXPECT_GT(white, 30) << "its caption on top";
+}
+
+// A screen held upright sees across what a 4:3 screen sees, and more above
+// and below; what is drawn at a pixel is still what a press there picks.
+struct Upright : DesktopTest {
+  static constexpr glm::ivec2 kUpright{180, 400};
+  glm::ivec2 windowSize() const override { return kUpright; }
+};
+
+TEST_F(Upright, TheViewWidensUpAndDownAndPickingFollows) {
+  // At 6 units a 4:3 screen sees 4.6 units to either side: the box at 4
+  // would be off a screen this narrow at the same height of view.
+  start(std::string("[") + kCamera + R"(, {"name": "box", "position": [4, 0, 6], "scale": [0.8, 0.8, 0.8],
+        "collider": {"box": [1, 1, 1]}, "renderer": {"mesh": "box", "color": [1, 0, 0, 1]},
+        "components": [{"type": "probe"}]}])");
+  const glm::ivec2 at = pixelOf(game->engine(), "box", window.drawable());
+  EXPECT_GT(at.x, kUpright.x * 3 / 4);
+  EXPECT_LT(at.x, kUpright.x);
+  EXPECT_GT(pixel(pixels(), at.x, at.y).x, 100);
+  save("render_upright");
+  mouseButton(true, at);
+  step();
+  EXPECT_EQ(counts.presses, 1);
+}
+
 // The back faces of closed meshes are culled: every face must point out, and
 // what is seen from inside, mirrored or flat must still be drawn.
 TEST(Meshes, ClosedMeshesHaveEveryFaceWoundOutwards) {
