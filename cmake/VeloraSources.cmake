@@ -29,14 +29,8 @@ set(VELORA_CLI_SOURCES ${VELORA_SRC}/cli/command_line.cpp)
 # The game's libraries and programs (the targets that playing needs).
 set(VELORA_GAME_TARGETS velora_core velora_autopilot velora_sim velora_cli velora-sim velora_sound velora_render velora_client
   velora_desktop velora)
-# With VELORA_UNITY_BUILD they compile a batch of files at a time. These files
-# define a name in an unnamed namespace that another file of their library
-# defines too, so each is compiled alone.
-set(VELORA_UNITY_ALONE
-  ${VELORA_SRC}/ads/fullscreen.cpp ${VELORA_SRC}/hangar/buyjet.cpp ${VELORA_SRC}/hangar/stepbuttons.cpp
-  ${VELORA_SRC}/pickups/coins.cpp ${VELORA_SRC}/pickups/power.cpp ${VELORA_SRC}/pickups/powerups.cpp
-  ${VELORA_SRC}/track/randomisers.cpp ${VELORA_SRC}/vehicle/rollonpress1.cpp ${VELORA_SRC}/sound/mixer.cpp
-  ${VELORA_SRC}/sim/recording.cpp)
+# With VELORA_UNITY_BUILD they compile a batch of files at a time, so a name in
+# an unnamed namespace must be unique across its library, not only its file.
 
 # An installed program finds its assets by this path from its own directory
 # (src/platform/assets.h), so a prefix moved whole still works.
@@ -64,8 +58,6 @@ function(velora_unity_build)
       # 16 files a batch (CMake's default is 8): a first build on two cores
       # an eighth faster, with batches enough to keep more cores busy.
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
-      get_target_property(dir ${target} SOURCE_DIR)
-      set_source_files_properties(${VELORA_UNITY_ALONE} DIRECTORY ${dir} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
   endforeach()
 endfunction()

@@ -7,7 +7,7 @@
 namespace velora::ads {
 
 namespace {
-constexpr float kShowFrame = 25;              // the one frame of the after-run interstitial
+constexpr float kInterstitialFrame = 25;      // the one frame of the after-run interstitial
 constexpr float kDueFrames = 101;             // where the after-run count stops
 constexpr float kSplashFrames = 10;           // where the splash count stops
 constexpr const char* kMyBanner = "mybanner"; // removed too, though nothing shows it
@@ -46,7 +46,7 @@ void admobA::update() {
 void admobA::afterRunInterstitial() {
   if (!(prefs().get(keys::showads) == kShowadsDue && state().admobA.show_ads == show_ads_on)) return;
   if (timA < kDueFrames) timA += 1;
-  if (timA == kShowFrame && ad->interstitialReady()) {
+  if (timA == kInterstitialFrame && ad->interstitialReady()) {
     ad->showInterstitial();
     prefs().set(keys::showads, 0);
   }

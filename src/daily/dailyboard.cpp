@@ -9,7 +9,6 @@ namespace velora::daily {
 namespace {
 
 const Color kGold{1, 0.85f, 0.2f, 1};
-const Color kWhite{1, 1, 1, 1};
 
 // An answer worth asking again for: the board was away, busy or full up.
 bool passing(const BoardAnswer& a) { return a.status == 0 || a.status == 429 || a.status >= 500; }

@@ -9,6 +9,8 @@ namespace velora::desktop {
 
 namespace {
 
+constexpr float kSettingsRetrySeconds = 5;
+
 // One physics step per refresh of the display: what moves in the physics step
 // (the jet, and the camera that rides with it) then moves in every frame drawn.
 float displayPeriod(const Window& window) {
@@ -147,7 +149,7 @@ PlayerSettings Game::settings() const {
 }
 
 void Game::keepOptions(const PlayerOptions& now) {
-  PlayerSettings changed = saved_;
+  PlayerSettings changed = unsaved_.value_or(saved_);
   applyChanges(changed.options, kept_, now);
   kept_ = now;
   keep(changed);
@@ -155,19 +157,28 @@ void Game::keepOptions(const PlayerOptions& now) {
 
 void Game::keep(const PlayerSettings& now) {
   std::string error;
-  if (options_.settingsFile.empty() || now == saved_) return;
-  if (writePlayerSettings(options_.settingsFile, saved_, now, error))
+  if (options_.settingsFile.empty() || now == saved_) {
+    unsaved_.reset();
+    return;
+  }
+  if (writePlayerSettings(options_.settingsFile, saved_, now, error)) {
     saved_ = now;
-  else
-    client::FrameDriver::report("the settings could not be kept: " + error);
+    unsaved_.reset();
+    return;
+  }
+  if (!unsaved_) client::FrameDriver::report("the settings could not be kept (tried again later): " + error);
+  unsaved_ = now;
+  retryIn_ = kSettingsRetrySeconds;
 }
 
 bool Game::shutdown() {
   const bool saved = client().prefs().close();
   if (!saved) client::FrameDriver::report("the last save failed: the player's latest changes are not kept");
-  PlayerSettings now = saved_;
+  PlayerSettings now = unsaved_.value_or(saved_);
   now.windowSize = windowSize_;
   keep(now);
+  if (unsaved_)
+    client::FrameDriver::report("the settings could not be kept: the last changes to them are lost");
   return saved;
 }
 
@@ -201,6 +212,7 @@ void Game::step(float dt) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
   });
+  if (unsaved_ && (retryIn_ -= dt) <= 0) keep(*unsaved_);
   logFile_.flush();
 }
 

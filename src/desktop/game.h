@@ -4,6 +4,7 @@
 // echo, SDL's events and controllers, the sound device, the player's settings
 // file and the recording of a run. step() is one frame; present() shows it.
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -79,15 +80,19 @@ private:
   bool hasFullscreenKey() const override { return true; }
   void setFullscreen(bool on) override { window_.setFullscreen(on); }
   void keepOptions(const PlayerOptions& options) override;
-  // Updates the settings file from `saved_` to `now`.
+  // Updates the settings file from `saved_` to `now`. A write that fails is
+  // said once and tried again a few seconds later, at the next change, and at
+  // the quit, until it succeeds.
   void keep(const PlayerSettings& now);
 
   Window& window_;
   GameOptions options_;
   DebugLogFile logFile_;
-  PlayerSettings saved_;  // as the settings file has them
-  PlayerOptions kept_;    // the options as last handed to keepOptions()
-  glm::ivec2 windowSize_; // the player's own, not the full screen's or a maximised one
+  PlayerSettings saved_;                  // as the settings file has them
+  PlayerOptions kept_;                    // the options as last handed to keepOptions()
+  std::optional<PlayerSettings> unsaved_; // wanted in the settings file, its write failed
+  float retryIn_ = 0;                     // seconds until the next try
+  glm::ivec2 windowSize_;                 // the player's own, not the full screen's or a maximised one
   MemoryStorage memory_;
   IcmpPing ping_{client::FrameDriver::report};
   std::unique_ptr<HttpBoard> board_;

@@ -4,16 +4,17 @@
 
 #include "platform/format.h"
 #include "platform/prefs.h"
+#include "state/course_rules.h"
 #include "state/fields.h"
 #include "state/prefkeys.h"
 
 namespace velora::displays {
 
 namespace {
+using namespace course;
 constexpr float kScoreRate = 100;   // points per second
 constexpr float kBoostBonus = 200;  // extra points per second during a boost
 constexpr float kDistanceRate = 10; // distance per second
-constexpr float kBoost = 1;         // power.poweron of the boost
 } // namespace
 
 void scoreee::update() {

@@ -10,8 +10,6 @@ namespace velora::hangar {
 
 namespace {
 constexpr float kOwned = 1; // an ownership key reads exactly this for a bought jet
-const Color kWhite{1, 1, 1, 1};
-const Color kWhitePressed{1, 1, 1, 0.6f};
 
 // The jet number 1 to 9 of the shown jet; 0 for the free jet; -1 for any other value.
 int jetShown(const state::ClassFields& s) {
@@ -61,7 +59,7 @@ void buyjet::update() {
 void buyjet::onPress() {
   const int n = jetShown(state());
   if (n > 0) purchase(n);
-  self().setColor(kWhitePressed);
+  self().setColor(kPressed);
   self().setClip(audi.name);
   self().play();
 }

@@ -7,13 +7,11 @@
 namespace velora::hangar {
 
 namespace {
-const Color kWhite{1, 1, 1, 1};
-const Color kWhitePressed{1, 1, 1, 0.6f};
 
 // The step's feedback, given even when the number stayed at its bound. A key
 // step has no release, so the control keeps alpha 0.6 until it is pressed.
 void feedback(const ObjRef& control, const SoundClip& clip) {
-  control.setColor(kWhitePressed);
+  control.setColor(kPressed);
   control.setClip(clip.name);
   control.play();
 }

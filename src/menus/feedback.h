@@ -8,7 +8,6 @@ namespace velora::menus {
 
 inline constexpr float kPressedAlpha = 0.5f;
 inline constexpr float kReleasedAlpha = 1.0f;
-inline const Color kWhite{1, 1, 1, 1};
 inline const Color kRed{1, 0, 0, 1};
 
 void setAlpha(const ObjRef& object, float alpha);

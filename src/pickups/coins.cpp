@@ -1,17 +1,14 @@
 #include "pickups/coins.h"
 
 #include "state/course_names.h"
+#include "state/course_rules.h"
 #include "state/fields.h"
 
 namespace velora::pickups {
 
 namespace {
-constexpr float kBoostRadius = 200.0f;
-constexpr float kMagnetRadius = 500.0f;
-constexpr float kBoost = 1;  // power.poweron
-constexpr float kMagnet = 2; // power.poweron
+using namespace course;
 constexpr float kCoinLife = 5.0f;
-constexpr float kAfterPass = 3.0f;
 constexpr float kStarAfterPass = 0.5f;
 } // namespace
 

@@ -1,15 +1,15 @@
 #include "pickups/power.h"
 
+#include "state/course_rules.h"
 #include "state/fields.h"
 
 namespace velora::pickups {
 
 namespace {
-constexpr float kNone = 0, kBoost = 1, kMagnet = 2; // power.poweron
-constexpr float kLength = 5.0f;                     // seconds a power-up lasts
-constexpr float kFadeFrom = 3.0f;                   // the fade runs from here to the end
-constexpr float kCamBack = -4.02f;                  // camera mode 0: behind the jet
-constexpr Color kWhite{1, 1, 1, 1};
+using namespace course;
+constexpr float kLength = 5.0f;    // seconds a power-up lasts
+constexpr float kFadeFrom = 3.0f;  // the fade runs from here to the end
+constexpr float kCamBack = -4.02f; // camera mode 0: behind the jet
 } // namespace
 
 void PowerTimer::timerStep(const ObjRef& boost, const ObjRef& magnet, float& tim1, float& tim2) {
@@ -23,7 +23,7 @@ void PowerTimer::timerStep(const ObjRef& boost, const ObjRef& magnet, float& tim
     if (tim1 > kFadeFrom) fade(tim1);
     if (tim1 > kLength) {
       endBoost(boost, tim1);
-      poweron = kNone;
+      poweron = kNoPower;
     }
   } else if (poweron == kMagnet) {
     // Likewise a magnet ends a boost: the collider is not left off.
@@ -33,7 +33,7 @@ void PowerTimer::timerStep(const ObjRef& boost, const ObjRef& magnet, float& tim
     if (tim2 > kFadeFrom) fade(tim2);
     if (tim2 > kLength) {
       endMagnet(magnet, tim2);
-      poweron = kNone;
+      poweron = kNoPower;
     }
   } else {
     boost.setActive(false);
@@ -63,7 +63,7 @@ void PowerTimer::fade(float timer) const {
 
 void power::start() {
   power.setActive(false);
-  state().power.poweron = kNone;
+  state().power.poweron = kNoPower;
   tim1 = 0;
   tim2 = 0;
 }
@@ -84,7 +84,7 @@ void power::placement() const {
 
 void power1::start() {
   power_2.setActive(false);
-  state().power.poweron = kNone;
+  state().power.poweron = kNoPower;
   tim1 = 0;
   tim2 = 0;
 }

@@ -11,6 +11,8 @@ using Vec4 = glm::vec4;
 using Quat = glm::quat;
 using Color = glm::vec4;
 
+inline constexpr Color kWhite{1, 1, 1, 1};
+
 enum class Space { Self, World };
 
 Quat eulerToQuat(const Vec3& degrees);

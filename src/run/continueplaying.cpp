@@ -10,8 +10,7 @@ namespace velora::run {
 
 namespace {
 constexpr float kPriceStep = 1000;
-const Color kWhite{1, 1, 1, 1};
-const Color kWhitePressed{1, 1, 1, 0.5f};
+const Color kPressed{1, 1, 1, 0.5f};
 } // namespace
 
 void continueplaying::start() {
@@ -27,7 +26,7 @@ void continueplaying::update() {
     paycointext.setText(price_(state().continueplaying.needcoins, "Pay ", " coins"));
 }
 
-void continueplaying::onPress() { self().setColor(kWhitePressed); }
+void continueplaying::onPress() { self().setColor(kPressed); }
 
 void continueplaying::onRelease() {
   self().setColor(kWhite);

@@ -2,14 +2,15 @@
 
 #include "platform/prefs.h"
 #include "state/course_names.h"
+#include "state/course_rules.h"
 #include "state/fields.h"
 #include "state/prefkeys.h"
 
 namespace velora::track {
 
 namespace {
-constexpr float kHit = 0.1f; // energy taken by the members that subtract
-constexpr float kAfterPass = 3.0f;
+using namespace course;
+constexpr float kHit = 0.1f;       // energy taken by the members that subtract
 constexpr float kCubeLife = 4.0f;  // cubeedestroy
 constexpr float kLongLife = 10.0f; // cubeedestroy_gyro, destrowa
 } // namespace

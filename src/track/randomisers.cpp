@@ -2,15 +2,16 @@
 
 #include "platform/random.h"
 #include "state/course_names.h"
+#include "state/course_rules.h"
 #include "state/fields.h"
 
 namespace velora::track {
 
 namespace {
+using namespace course;
 constexpr float kJump = 0.5f;   // seconds between height jumps
 constexpr float kHeight = 7.0f; // heights from -7 to 7, both included
 constexpr float kWidth = 10.0f; // ranscal's x scale
-constexpr float kAfterPass = 3.0f;
 } // namespace
 
 void random_pos::update() {

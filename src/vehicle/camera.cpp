@@ -12,7 +12,6 @@ constexpr const char* kShakeParam = "shakeon";
 constexpr float kShakeTime = 0.5f; // seconds; the shake ends on the first frame above
 constexpr float kViewA = 0;        // the camera views of gameonn.cammode
 constexpr float kViewB = 1;
-const Color kWhite{1, 1, 1, 1};
 const Color kYellow{1, 235.0f / 255.0f, 4.0f / 255.0f, 1};
 } // namespace
 

@@ -12,7 +12,7 @@ constexpr float kBottom = -2;
 constexpr float kTiltSlide = -5;    // units per frame per unit of accelerometer x
 constexpr float kSlideStep = 0.1f;  // the slide direction's size
 constexpr float kRate = 100;        // of the slide step, per second
-constexpr float kYawCap = 40;       // method 0
+constexpr float kRemoteYawCap = 40; // method 0
 constexpr float kScreenYawCap = 20; // method 1
 } // namespace
 
@@ -46,11 +46,11 @@ void rollonpress1::update() {
     if (state().gameonn.newconlt == method::kPointerAxis) pointerAxis();
     if (input().key(Key::LeftArrow)) {
       slide(-kSlideStep * kRate * dt);
-      steering::yawLeft(turnspeed, kYawCap);
+      steering::yawLeft(turnspeed, kRemoteYawCap);
     }
     if (input().key(Key::RightArrow)) {
       slide(kSlideStep * kRate * dt);
-      steering::yawRight(turnspeed, kYawCap);
+      steering::yawRight(turnspeed, kRemoteYawCap);
     }
   }
   // Nothing writes rollonpress1.joycontrol; the screen halves are kept for a
@@ -73,11 +73,11 @@ void rollonpress1::pointerAxis() {
   const float axis = input().axis("Mouse X");
   if (axis > steering::kAxisDeadZone) {
     speed2 = -kSlideStep;
-    steering::yawLeft(turnspeed, kYawCap);
+    steering::yawLeft(turnspeed, kRemoteYawCap);
   }
   if (axis < -steering::kAxisDeadZone) {
     speed2 = kSlideStep;
-    steering::yawRight(turnspeed, kYawCap);
+    steering::yawRight(turnspeed, kRemoteYawCap);
   }
   const float x = input().pointer().x;
   if (x <= 1) speed2 = kSlideStep;

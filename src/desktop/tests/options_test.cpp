@@ -3,6 +3,7 @@
 // change written to desktop.ini at once and there at the next start; full
 // screen following its option, and F1 showing the keys in force.
 #include <filesystem>
+#include <fstream>
 
 #include "client/help.h"
 #include "fixture.h"
@@ -181,6 +182,29 @@ TEST_F(Options, FullScreenFollowsItsOptionAndF11TurnsBoth) {
   EXPECT_FALSE(window.fullscreen());
   EXPECT_EQ(text("fullscreenvalue"), "OFF");
   EXPECT_FALSE(kept().fullscreen);
+}
+
+// The settings' folder taken by a file: the change cannot be written, the game
+// goes on, and the change reaches desktop.ini once the folder can be made,
+// whether a few seconds later or at the quit.
+TEST_F(Options, AChangeThatCouldNotBeWrittenIsWrittenOnceItCanBe) {
+  for (const bool quitFirst : {false, true}) {
+    SCOPED_TRACE(quitFirst ? "kept at the quit" : "kept a few seconds later");
+    fs::remove_all(dir);
+    startGame();
+    fs::remove_all(dir);
+    { std::ofstream{dir} << "not a folder"; }
+    click("musicdown");
+    EXPECT_EQ(options().musicVolume, 90);
+    step(60);
+    fs::remove(dir);
+    if (quitFirst)
+      game->shutdown();
+    else
+      step(6 * 60);
+    EXPECT_EQ(kept().musicVolume, 90);
+    game->shutdown();
+  }
 }
 
 } // namespace
