@@ -16,10 +16,12 @@ packages=(
   libcpp-httplib-dev libpqxx-dev libsodium-dev postgresql
 )
 # With --web (scripts/web.sh): emscripten for the WebAssembly builds, dpkg-dev
-# to unpack Debian's Bullet source, chromium for the browser tests, openssl for
-# the certificate of scripts/web.sh --serve.
+# to unpack Debian's Bullet source, fonttools to cut the page's font down to
+# the characters the labels draw, librsvg2-bin for the web app's icons from
+# the SVG, zopfli for the page's smallest gzip copies, chromium for the
+# browser tests, openssl for the certificate of scripts/web.sh --serve.
 if [ "${1:-}" = "--web" ]; then
-  packages+=(emscripten dpkg-dev chromium openssl)
+  packages+=(emscripten dpkg-dev fonttools librsvg2-bin zopfli chromium openssl)
 fi
 
 missing=()

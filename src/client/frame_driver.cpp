@@ -19,7 +19,11 @@ FrameDriver::FrameDriver(Host& host, const SceneLibrary& scenes, ClientServices 
       input_(options.input), followed_(options.options) {
   log_.setSink(options.log);
   log_.keepLines(false); // the course logs every frame; the lines are only passed on
-  prefs_ = services.openStore([this](const std::string& m) { log_.write(m); });
+  // The store's problems reach standard error when the log goes nowhere.
+  prefs_ = services.openStore([this](const std::string& m) {
+    log_.write(m);
+    if (!options_.log) report(m);
+  });
   setVolumes(followed_);
   input_.bind(followed_.keys);
 

@@ -322,6 +322,8 @@ Renderer::~Renderer() {
   glDeleteProgram(d.textProgram);
 }
 
+void Renderer::forgetContext() { impl_ = std::make_unique<Impl>(); }
+
 bool Renderer::init(std::string& error) {
   font_ = defaultFont(error);
   if (!font_) return false;

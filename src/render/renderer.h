@@ -64,6 +64,10 @@ public:
 
   // Needs a current OpenGL 3.3 core context. False with `error` set.
   bool init(std::string& error);
+  // The context was lost with everything made in it (a browser's WebGL
+  // context taken back): forgets it all without a call to it; init() then
+  // makes every resource again in the context given back.
+  void forgetContext();
 
   // Clears and draws the scene over the whole `size`; side by side for two
   // eyes when `stereo`.

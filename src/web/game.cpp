@@ -1,6 +1,8 @@
 #include "web/game.h"
 
 #include <iostream>
+#include <stdexcept>
+#include <string>
 
 #include <emscripten/emscripten.h>
 
@@ -47,7 +49,8 @@ WebGame::WebGame(Page& page, const SceneLibrary& scenes, const WebOptions& optio
   co.autopilot = options.autopilot;
   co.daily.date = options.date; // the recordings go to a temporary file, read back
   co.options = loadPlayerOptions();
-  co.log = [](const std::string& line) { std::cerr << "log: " << line << "\n"; };
+  // The course writes lines every frame: on the console only when asked.
+  if (options.debugLog) co.log = [](const std::string& line) { std::cerr << "log: " << line << "\n"; };
   startClient(scenes, std::move(services), co);
   if (options.audio) audio_ = std::make_unique<WebAudio>(mixer());
   listeners_ = std::make_unique<Listeners>(client());
@@ -68,6 +71,11 @@ void WebGame::step(float dt) {
   if (engine().frameCount() == 1 && !synthesised_) {
     mixer().setBank(sound::synthesiseClips());
     synthesised_ = true;
+  }
+  if (page_.takeRestored()) {
+    renderer().forgetContext();
+    std::string error;
+    if (!renderer().init(error)) throw std::runtime_error("the graphics did not come back: " + error);
   }
   page_.resize(dt);
   client().frame(dt, [this] { listeners_->pollPads(); });

@@ -21,7 +21,8 @@ struct WebOptions {
   std::uint32_t seed = 1;
   bool stereo = false; // side by side in every scene
   bool audio = true;
-  bool autopilot = false; // the autopilot steers and opens the start gate
+  bool debugLog = false;  // the game's debug log on the console
+  bool autopilot = false; // the autopilot steers, opens the start gate and closes the ads
   std::string date;       // the day the daily run flies, "" for today (UTC)
   std::string board;      // the daily board's address, "" for none: nothing is sent
   std::string name;       // the player's name on the board, "" for the one kept with the key
@@ -32,7 +33,8 @@ public:
   WebGame(Page& page, const SceneLibrary& scenes, const WebOptions& options);
   ~WebGame() override;
 
-  // One frame of `dt` seconds of real time.
+  // One frame of `dt` seconds of real time. Throws std::runtime_error when
+  // the renderer cannot be made again in a context given back.
   void step(float dt);
   // The page was hidden or shown again: the application pause. Hidden, the
   // page may be closed without another word, so the store is saved.

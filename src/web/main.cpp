@@ -9,7 +9,8 @@
 //   &date=YYYY-MM-DD  the day the daily run flies (default: today, UTC)
 //   &board=URL    the daily board to submit to (default: none; nothing is sent)
 //   &name=NAME    the player's name on the board (default: the one kept with the key)
-//   &autopilot=1  the autopilot plays
+//   &debug=1      the game's debug log on the browser's console
+//   &autopilot=1  the autopilot plays (from the play scene unless ?scene names another)
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -84,6 +85,12 @@ const char* onLeave(int, const void*, void*) {
 }
 
 void frame() {
+  // While the page's WebGL context is lost nothing can be drawn: the game
+  // waits where it is until the browser gives it back.
+  if (app->page.contextLost()) {
+    app->last = 0.0;
+    return;
+  }
   const double now = emscripten_get_now();
   // Real time, capped as on the desktop: a page in the background gets no
   // frames, and its first frame back must not jump.
@@ -114,7 +121,7 @@ void frame() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* velora_probe(const char* what) {
   static std::string out;
   if (!app || !app->game) return "{}";
-  out = web::probe(app->game->engine(), app->page, what ? what : "");
+  out = web::probe(app->game->engine(), app->page, app->game->ads().fullScreen(), what ? what : "");
   return out.c_str();
 }
 
@@ -160,7 +167,9 @@ int main() {
     fail(e.what());
     return 1;
   }
+  const bool autopilot = option("autopilot") == "1";
   std::string start = option("daily") == "1" ? "daily" : option("scene");
+  if (start.empty() && autopilot) start = app->library.scenes.autopilotStart();
   if (start.empty() && !app->library.scenes.build.empty()) start = app->library.scenes.build.front();
   if (!app->library.scenes.scene(start)) {
     fail("no scene named \"" + start + "\"");
@@ -175,7 +184,8 @@ int main() {
                : static_cast<std::uint32_t>(std::random_device{}());
   o.stereo = option("stereo") == "1";
   o.audio = option("mute") != "1";
-  o.autopilot = option("autopilot") == "1";
+  o.debugLog = option("debug") == "1";
+  o.autopilot = autopilot;
   o.date = option("date");
   if (!o.date.empty() && !sim::parseDate(o.date)) {
     fail("date: expected a day YYYY-MM-DD, not \"" + o.date + "\"");

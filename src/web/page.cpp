@@ -49,6 +49,19 @@ bool Page::open(std::string& error) {
     return false;
   }
   emscripten_webgl_make_context_current(gl);
+  // Lost, the default is that it never comes back: taking the event (true)
+  // asks the browser to give it back.
+  emscripten_set_webglcontextlost_callback(kCanvas, this, true, [](int, const void*, void* self) -> EM_BOOL {
+    static_cast<Page*>(self)->lost_ = true;
+    return true;
+  });
+  emscripten_set_webglcontextrestored_callback(kCanvas, this, true,
+                                               [](int, const void*, void* self) -> EM_BOOL {
+                                                 auto* page = static_cast<Page*>(self);
+                                                 page->lost_ = false;
+                                                 page->restored_ = true;
+                                                 return true;
+                                               });
   resize();
   return true;
 }

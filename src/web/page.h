@@ -6,7 +6,12 @@
 // while most frames come slower than kSlowFrame the render scale steps down,
 // to half at most, until the page's size changes. The safe area's insets are
 // read with the size, from an element the page's style pads by them.
+//
+// The browser may take the WebGL context back (phones do, in the background)
+// and give it back later without anything made in it: while it is lost
+// nothing is drawn, and once it is back the renderer makes everything again.
 #include <string>
+#include <utility>
 
 #include <glm/glm.hpp>
 
@@ -31,6 +36,10 @@ public:
   float renderScale() const { return scale_; }
   // Tells the page that a frame has been drawn (the first one is timed).
   void frameDrawn();
+  // The context is lost: nothing can be drawn until it is back.
+  bool contextLost() const { return lost_; }
+  // True once after the context came back, for everything to be made again.
+  bool takeRestored() { return std::exchange(restored_, false); }
 
   static constexpr float kSlowFrame = 1.0f / 55.0f;
 
@@ -47,6 +56,7 @@ private:
   int frames_ = 0, slow_ = 0; // in the current window, and how many were slow
   bool settling_ = true;      // the first window after a change does not count
   bool drawnOnce_ = false;
+  bool lost_ = false, restored_ = false;
 };
 
 } // namespace velora::web

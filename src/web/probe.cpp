@@ -36,13 +36,15 @@ Json objectJson(Engine& e, const Page& page, ObjectId id) {
 
 } // namespace
 
-std::string probe(Engine& e, const Page& page, const std::string& what) {
+std::string probe(Engine& e, const Page& page, bool adCovers, const std::string& what) {
   const InputState& in = e.input().state();
   Json j = {{"scene", e.sceneName()},
             {"frames", e.frameCount()},
             {"time_scale", e.settings().timeScale},
             {"screen", {in.screen.x, in.screen.y}},
             {"render_scale", page.renderScale()},
+            {"context_lost", page.contextLost()},
+            {"ad_covers", adCovers},
             {"pointer", {in.pointer.x, in.pointer.y, in.pointerHeld}},
             {"accel", {in.accel.x, in.accel.y, in.accel.z}},
             {"gyro", {in.gyro.x, in.gyro.y, in.gyro.z, in.gyro.w}},

@@ -1,6 +1,8 @@
 #pragma once
 // What the browser tests ask the running game, as one line of JSON: the scene,
-// the frame count, the time scale and the input the engine sees, and one thing more by `what`:
+// the frame count, the time scale, the input the engine sees, whether the
+// WebGL context is lost and whether a full-screen ad covers the game (both
+// stop the frames), and one thing more by `what`:
 //   "field:CLASS.FIELD"   a class-level field
 //   "set:CLASS.FIELD=V"   the same, set to V first (a test's way to a state)
 //   "layout"              every button and label shown (platform/on_screen.h),
@@ -20,6 +22,6 @@ class Engine;
 
 namespace velora::web {
 
-std::string probe(Engine& engine, const Page& page, const std::string& what);
+std::string probe(Engine& engine, const Page& page, bool adCovers, const std::string& what);
 
 } // namespace velora::web

@@ -2,30 +2,17 @@
 // it loads and draws the course at the screen's size and pixel ratio, takes
 // taps, keys, a game controller and the motion sensors, pauses when the page is
 // hidden or a full-screen ad covers it, lays its menu out on a phone held
-// upright, and keeps a purchase and the player's options across a reload. The
-// figures (first frame, frame rate, download) are printed, not held to a time.
-import { after, before, test } from "node:test";
+// upright, and keeps a purchase and the player's options across a reload.
+// The figures are figures.test.mjs's.
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
-import { gzipSync } from "node:zlib";
 import { decodePng } from "./png.mjs";
-import { assertCourseShows, click, frames, goto, launch, open as openIn, pageDir, pref, probe, serveAt, shots, store }
-  from "./driver.mjs";
+import { assertCourseShows, click, frames, goto, pref, probe, setUp, shots, store } from "./driver.mjs";
 
-let server, browser, base;
+const at = setUp();
 
-before(async () => {
-  ({ server, base } = await serveAt());
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-const open = (query, options) => openIn(browser, base, query, options);
+const open = at.open;
 
 // A vector of the x-y plane turned by `degrees` counter-clockwise.
 function turn([x, y], degrees) {
@@ -39,36 +26,9 @@ function multiply([ax, ay, az, aw], [bx, by, bz, bw]) {
     aw * bz + ax * by - ay * bx + az * bw, aw * bw - ax * bx - ay * by - az * bz];
 }
 
-test("the play scene's frame rate with the CPU slowed four times", async () => {
+test("the play scene draws the course", async () => {
   const page = await open("?scene=Game&seed=1&mute=1");
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
-  // The render scale settles first (it steps down on a slow device).
-  await page.waitForTimeout(8000);
-  const t0 = await page.evaluate(() => performance.now());
-  const f0 = (await probe(page)).frames;
-  await page.waitForTimeout(4000);
-  const now = await probe(page);
-  const fps = (now.frames - f0) / (((await page.evaluate(() => performance.now())) - t0) / 1000);
-  console.log(`figure: ${fps.toFixed(1)} frames a second in the play scene with the CPU slowed 4x, ` +
-    `drawing ${now.screen.join("x")} (render scale ${now.render_scale.toFixed(2)})`);
-  assert.ok(now.frames > f0, "frames go on");
-  assert.deepEqual(page.errors, []);
-  await page.context().close();
-});
-
-test("the play scene draws the course; first frame and frame rate", async () => {
-  const page = await open("?scene=Game&seed=1&mute=1");
-  const first = await page.evaluate(() => window.veloraFirstFrameAt);
-  // The render scale settles first (it steps down on a slow device).
-  await page.waitForTimeout(5000);
-  const t0 = await page.evaluate(() => performance.now());
-  const f0 = (await probe(page)).frames;
-  await page.waitForTimeout(3000);
-  const now = await probe(page);
-  const fps = (now.frames - f0) / (((await page.evaluate(() => performance.now())) - t0) / 1000);
-  console.log(`figure: first frame ${first.toFixed(0)} ms after navigation; ${fps.toFixed(1)} frames a second ` +
-    `in the play scene on a 960x540 page (SwiftShader), drawing ${now.screen.join("x")} (render scale ${now.render_scale.toFixed(2)})`);
+  await frames(page, 30);
   assert.equal((await probe(page)).scene, "Game");
   await assertCourseShows(page, "game.png");
   assert.deepEqual(page.errors, []);
@@ -168,7 +128,7 @@ test("keyboard and game controller: Space and pad A play from the menu", async (
   // standard mapping); chromium headless has no controller of its own.
   const options = {};
   for (const via of ["keyboard", "gamepad"]) {
-    const context = await browser.newContext({ viewport: { width: 960, height: 540 }, ...options });
+    const context = await at.browser.newContext({ viewport: { width: 960, height: 540 }, ...options });
     await context.addInitScript(() => {
       window.padA = false;
       const button = (pressed) => ({ pressed, touched: pressed, value: pressed ? 1 : 0 });
@@ -178,7 +138,7 @@ test("keyboard and game controller: Space and pad A play from the menu", async (
       }];
     });
     const page = await context.newPage();
-    page.base = base;
+    page.base = at.base;
     await goto(page, "?scene=menu&mute=1");
     await frames(page, 5);
     assert.equal((await probe(page)).scene, "menu");
@@ -199,7 +159,7 @@ test("keyboard and game controller: Space and pad A play from the menu", async (
 
 test("arrows and the D-pad move the highlight over the buttons; Enter and pad A press it", async () => {
   for (const via of ["keyboard", "gamepad"]) {
-    const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+    const context = await at.browser.newContext({ viewport: { width: 960, height: 540 } });
     await context.addInitScript(() => {
       window.padHeld = new Set();
       const button = (pressed) => ({ pressed, touched: pressed, value: pressed ? 1 : 0 });
@@ -209,7 +169,7 @@ test("arrows and the D-pad move the highlight over the buttons; Enter and pad A 
       }];
     });
     const page = await context.newPage();
-    page.base = base;
+    page.base = at.base;
     await goto(page, "?scene=menu&mute=1");
     await frames(page, 5);
     // Down twice: the first shows the highlight on PLAY, the second moves it to HANGAR.
@@ -352,16 +312,4 @@ test("the options screen by mouse and keyboard; its options survive a reload", a
   assert.equal(await option("key_left"), "J");
   assert.deepEqual(page.errors, []);
   await page.context().close();
-});
-
-test("the compressed download is under 4 MB", () => {
-  let total = 0;
-  const sizes = [];
-  for (const file of ["index.html", "tab_lock.js", "store.js", "page.js", "velora.js", "velora.wasm", "velora.data"]) {
-    const gz = gzipSync(readFileSync(join(pageDir, file)), { level: 9 }).length;
-    sizes.push(`${file} ${(statSync(join(pageDir, file)).size / 1024).toFixed(0)} KiB (${(gz / 1024).toFixed(0)} gzip)`);
-    total += gz;
-  }
-  console.log(`figure: download ${(total / 1048576).toFixed(2)} MiB gzip: ${sizes.join(", ")}`);
-  assert.ok(total < 4 * 1000 * 1000);
 });

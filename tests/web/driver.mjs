@@ -4,6 +4,7 @@
 // (Module.ccall("velora_probe", ...)); waiting for frames; pressing buttons;
 // judging a screenshot. Screenshots go to build-web/test-shots/.
 import assert from "node:assert/strict";
+import { after, before } from "node:test";
 import { execFileSync } from "node:child_process";
 import { mkdirSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
@@ -43,6 +44,23 @@ export async function serveAt(dir = pageDir) {
   return { server, base: `http://127.0.0.1:${server.address().port}/` };
 }
 
+// For a test file: chromium (with `extraArgs`) and a server of the page,
+// from before its first test to after its last. at.open(query, options) opens
+// the page in a new context.
+export function setUp(extraArgs = []) {
+  const at = {};
+  before(async () => {
+    Object.assign(at, await serveAt());
+    at.browser = await launch(extraArgs);
+  });
+  after(async () => {
+    await at.browser?.close();
+    at.server?.close();
+  });
+  at.open = (query, options) => open(at.browser, at.base, query, options);
+  return at;
+}
+
 // A new context's page, at `base + query`, once the game's first frame is on
 // screen. page.errors collects the page's uncaught errors.
 export async function open(browser, base, query, options = {}) {
@@ -69,12 +87,30 @@ export const probe = (page, what = "") =>
 export const pref = (page, key) =>
   page.evaluate((k) => Module.ccall("velora_pref", "number", ["string"], [k]), key);
 
-// Waits until the game has run `n` more frames.
+// Waits until the game has run `n` more frames. No frame runs while the
+// page's WebGL context is lost or a full-screen ad covers the game: either
+// ends the wait too, and fails (the browser took the context back, or a run
+// ended in an ad, unlooked for).
 export async function frames(page, n) {
   const from = (await probe(page)).frames;
-  await page.waitForFunction(
-    ([from, n]) => JSON.parse(Module.ccall("velora_probe", "string", ["string"], [""])).frames >= from + n,
-    [from, n], { timeout: 0, polling: 16 });
+  const stopped = await page.waitForFunction(([from, n]) => {
+    const now = JSON.parse(Module.ccall("velora_probe", "string", ["string"], [""]));
+    if (now.context_lost) return "the browser took the WebGL context back";
+    if (now.ad_covers) return "a full-screen ad covers the game";
+    return now.frames >= from + n ? "ran" : false;
+  }, [from, n], { timeout: 0, polling: 16 });
+  assert.equal(await stopped.jsonValue(), "ran", `waiting for ${n} frames`);
+}
+
+// Waits for a full-screen ad to cover the game, then closes it as a phone's
+// back button does (Escape), and waits until the game is back.
+export async function closeAd(page) {
+  const adCovers = (covers) => page.waitForFunction((covers) =>
+    JSON.parse(Module.ccall("velora_probe", "string", ["string"], [""])).ad_covers === covers,
+  covers, { timeout: 0, polling: 16 });
+  await adCovers(true);
+  await page.keyboard.press("Escape");
+  await adCovers(false);
 }
 
 // Presses an object's 3D button with the mouse, held for a few frames.

@@ -2,25 +2,14 @@
 // screen (touches sent as the touch screen sends them, Input.dispatchTouchEvent),
 // a key pressed and let go between two frames, full screen asked again after
 // the player left it, and the music silent while the page is hidden.
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { frames, goto, launch, open as openIn, probe, serveAt, shots, store } from "./driver.mjs";
+import { frames, goto, probe, setUp, shots, store } from "./driver.mjs";
 
-let server, browser, base;
+const at = setUp(["--autoplay-policy=no-user-gesture-required"]);
 
-before(async () => {
-  ({ server, base } = await serveAt());
-  // Sound starts without a gesture, so that the music test hears the menu.
-  browser = await launch(["--autoplay-policy=no-user-gesture-required"]);
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-const open = (query, options) => openIn(browser, base, query, options);
+const open = at.open;
 
 // The touch screen as CDP drives it: `points`, each {id, x, y}, are every
 // finger down for a start or a move, and the fingers that lift for an end.

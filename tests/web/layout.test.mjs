@@ -9,7 +9,7 @@
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { frames, open as openIn, probe, serveAt, shots, launch } from "./driver.mjs";
+import { closeAd, frames, open as openIn, probe, serveAt, shots, launch } from "./driver.mjs";
 
 let server, browser, base;
 
@@ -93,6 +93,7 @@ for (const [width, height] of [[412, 915], [915, 412]]) {
     await judge(page, `pause-${shape}`);
     await tap(page, "resumebutton");
     await probe(page, "set:playlife.playlife=0");
+    await closeAd(page); // the first run of a start ends in an interstitial
     await frames(page, 30);
     assert.equal((await probe(page, "finalscreen")).object.active, true, "the run ended");
     await judge(page, `final-${shape}`);

@@ -1,25 +1,30 @@
 // A static file server for the page:
 //   node serve.mjs DIR [PORT] [HOST] [CERT KEY]
-// Files go out gzip-compressed to browsers that take it (the download a phone
-// makes). With a certificate and its key it serves HTTPS: phones give the
-// motion sensors only to pages from a secure origin. Prints where it serves
-// once it listens; PORT 0 picks one.
+// A file with a gzip copy beside it (FILE.gz, made by the build) goes out as
+// that copy to browsers that take gzip: the download a phone makes, as a web
+// server with precompressed files sends it. Every answer is to be checked
+// again before it is used from the browser's cache (the page's files are
+// asked for by their content hashes, and its service worker keeps them). With
+// a certificate and its key it serves HTTPS: phones give the motion sensors
+// only to pages from a secure origin. Prints where it serves once it listens;
+// PORT 0 picks one.
 import { createServer } from "node:http";
 import { createServer as createSecureServer } from "node:https";
 import { readFileSync } from "node:fs";
-import { readFile } from "node:fs/promises";
+import { readFile, stat } from "node:fs/promises";
 import { extname, join, normalize, sep } from "node:path";
-import { gzipSync } from "node:zlib";
 
 const types = {
   ".html": "text/html; charset=utf-8",
   ".js": "text/javascript; charset=utf-8",
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
+  ".webmanifest": "application/manifest+json",
+  ".png": "image/png",
+  ".svg": "image/svg+xml",
 };
 
 export function serve(dir, port = 0, host = "127.0.0.1", tls = null) {
-  const cache = new Map();
   const handle = async (req, res) => {
     const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
     const file = normalize(join(dir, path.endsWith("/") ? path + "index.html" : path));
@@ -27,19 +32,21 @@ export function serve(dir, port = 0, host = "127.0.0.1", tls = null) {
       res.writeHead(403).end();
       return;
     }
+    const headers = { "Content-Type": types[extname(file)] ?? "application/octet-stream", "Cache-Control": "no-cache",
+      Vary: "Accept-Encoding" };
     let body;
     try {
-      body = await readFile(file);
+      // A copy older than its file is not its copy.
+      const gz = /\bgzip\b/.test(req.headers["accept-encoding"] ?? "") &&
+        (await stat(file + ".gz").catch(() => null))?.mtimeMs >= (await stat(file)).mtimeMs;
+      if (gz) {
+        body = await readFile(file + ".gz");
+        headers["Content-Encoding"] = "gzip";
+      }
+      body ??= await readFile(file);
     } catch {
       res.writeHead(404).end("not found");
       return;
-    }
-    const headers = { "Content-Type": types[extname(file)] ?? "application/octet-stream", "Cache-Control": "no-cache" };
-    if (/\bgzip\b/.test(req.headers["accept-encoding"] ?? "")) {
-      const key = file + ":" + body.length;
-      if (!cache.has(key)) cache.set(key, gzipSync(body, { level: 9 }));
-      body = cache.get(key);
-      headers["Content-Encoding"] = "gzip";
     }
     res.writeHead(200, headers).end(body);
   };

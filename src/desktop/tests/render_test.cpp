@@ -229,6 +229,23 @@ TEST_F(Render, RepeatedMeshesAreOneDrawEach) {
   EXPECT_EQ(game->renderer().stats().instances, 300);
 }
 
+// A context taken back (a browser's lost WebGL context) leaves nothing the
+// renderer made: forgotten and made again, it draws the very same frame, its
+// meshes, labels and overlay.
+TEST_F(Render, MadeAgainAfterALostContextItDrawsTheSameFrame) {
+  start(std::string("[") + kCamera + R"(, {"name": "box", "position": [0, 0, 6],
+        "renderer": {"mesh": "box", "color": [1, 0, 0, 1]}},
+        {"name": "t", "position": [0.5, 0.8, 0], "scale": [2, 2, 1], "screen_text": "HIT"}])");
+  game->ads().showBanner("unit", AdSize::SmartBanner, AdPosition::Top, 0, "defaultBanner");
+  step();
+  const auto before = pixels();
+  game->renderer().forgetContext();
+  std::string error;
+  ASSERT_TRUE(game->renderer().init(error)) << error;
+  step();
+  EXPECT_EQ(pixels(), before);
+}
+
 TEST_F(Render, AFullScreenAdCoversTheGameUntilClosed) {
   start(std::string("[") + kCamera + R"(, {"name": "box", "position": [0, 0, 6],
         "renderer": {"mesh": "box", "color": [1, 0, 0, 1]}}])");
