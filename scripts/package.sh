@@ -32,5 +32,6 @@ if ! (cd "$out/src" && DEB_BUILD_OPTIONS="parallel=$jobs nocheck" dpkg-buildpack
   exit 1
 fi
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
-echo "$out/velora_${version}_$arch.deb"
+# The game's package last, so that its path is the last line.
 echo "$out/velora-board_${version}_$arch.deb"
+echo "$out/velora_${version}_$arch.deb"

@@ -69,8 +69,7 @@ void blockStopSignals(sigset_t& set) {
 
 bool refuseRoot() {
   if (::geteuid() != 0) return false;
-  std::cerr
-      << "velora-board: will not run as root; run it as an unprivileged user (scripts/board.sh makes one)\n";
+  std::cerr << "velora-board: will not run as root; run it as an unprivileged user\n";
   return true;
 }
 

@@ -45,8 +45,8 @@ else
   echo "package: no mount namespace here, so built with the test libraries in view"
   debs=$(bash "$source/scripts/package.sh" | tail -n 2)
 fi
-deb=$(sed -n 1p <<<"$debs")
-board_deb=$(sed -n 2p <<<"$debs")
+board_deb=$(sed -n 1p <<<"$debs")
+deb=$(sed -n 2p <<<"$debs")
 [[ -f $deb && $deb == */velora_*.deb && -f $board_deb && $board_deb == */velora-board_*.deb ]] ||
   fail "scripts/package.sh did not end with the packages' paths (it printed \"$debs\")"
 echo "package: $deb $board_deb"
