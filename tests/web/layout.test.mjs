@@ -6,22 +6,12 @@
 // overlap, no label covers a button it is not on and no two labels cover each
 // other; with a notch, everything keeps clear of it. A screenshot of each is
 // left in build-web/test-shots/ for a person to look at.
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { closeAd, frames, open as openIn, probe, serveAt, shots, launch } from "./driver.mjs";
+import { closeAd, frames, probe, setUp, shots } from "./driver.mjs";
 
-let server, browser, base;
-
-before(async () => {
-  ({ server, base } = await serveAt());
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const at = setUp();
 
 const phone = (width, height) => ({
   viewport: { width, height }, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true,
@@ -70,7 +60,7 @@ for (const [width, height] of [[412, 915], [915, 412]]) {
 
   test(`the menu, the hangar and the controls screen fit a ${shape} phone`, async () => {
     for (const scene of ["menu", "hangar", "controls"]) {
-      const page = await openIn(browser, base, `?scene=${scene}&seed=1&mute=1`, phone(width, height));
+      const page = await at.open(`?scene=${scene}&seed=1&mute=1`, phone(width, height));
       await frames(page, 60);
       await judge(page, `${scene}-${shape}`);
       assert.deepEqual(page.errors, []);
@@ -79,7 +69,7 @@ for (const [width, height] of [[412, 915], [915, 412]]) {
   });
 
   test(`a run, its pause overlay and its final screen fit a ${shape} phone`, async () => {
-    const page = await openIn(browser, base, "?scene=Game&seed=1&mute=1", phone(width, height));
+    const page = await at.open("?scene=Game&seed=1&mute=1", phone(width, height));
     await frames(page, 30);
     await judge(page, `start-${shape}`);
     await tap(page, "startgate");
@@ -105,13 +95,13 @@ for (const [width, height] of [[412, 915], [915, 412]]) {
 test("with a notch the menu keeps clear of it, held either way", async () => {
   for (const [width, height, insets] of [[915, 412, { left: 44, right: 0, top: 0, bottom: 20 }],
     [412, 915, { left: 0, right: 0, top: 48, bottom: 34 }]]) {
-    const context = await browser.newContext(phone(width, height));
+    const context = await at.browser.newContext(phone(width, height));
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
     await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
     page.errors = [];
     page.on("pageerror", (e) => page.errors.push(e.message));
-    await page.goto(base + "?scene=menu&seed=1&mute=1");
+    await page.goto(at.base + "?scene=menu&seed=1&mute=1");
     await page.waitForFunction(() => window.veloraFirstFrameAt !== undefined, null, { timeout: 0 });
     await frames(page, 30);
     const { safe } = await probe(page, "layout");

@@ -4,35 +4,27 @@
 // through the browser's own API (DevTools' Storage.clearDataForOrigin) while
 // the game runs, and a reload in the very frame of a purchase. Each starts with a wallet on storage and buys jet 1 (10,000) in
 // the hangar; storage must end with the purchase whole, or without it whole.
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { click, frames, goto, launch, pref, probe, serveAt, shots, store, storedRecords } from "./driver.mjs";
+import { click, frames, goto, pref, probe, setUp, shots, store, storedRecords } from "./driver.mjs";
 
-let server, base, browser;
-before(async () => {
-  ({ server, base } = await serveAt());
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const at = setUp();
 
 const hangar = "?scene=hangar&mute=1";
-const origin = () => new URL(base).origin;
+const origin = () => new URL(at.base).origin;
 // The first frame of the page a reload brought (the old one is watched).
 const reloaded = (page) =>
   page.waitForFunction(() => !window.veloraWatching && window.veloraFirstFrameAt !== undefined, null, { timeout: 0 });
 
 // A new profile with a wallet of `coins` on storage, and a tab on the hangar.
 async function hangarWith(coins) {
-  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  const context = await at.browser.newContext({ viewport: { width: 960, height: 540 } });
   const page = await context.newPage();
   page.errors = [];
   page.on("pageerror", (e) => page.errors.push(e.message));
-  page.base = base;
-  await page.goto(base + "store.js"); // a page of the origin that is not the game
+  page.base = at.base;
+  await page.goto(at.base + "store.js"); // a page of the origin that is not the game
   await store(page, { coinsA: coins });
   await goto(page, hangar);
   return page;
@@ -53,10 +45,10 @@ test("a second tab says the game is open in another tab; taking over saves the f
   assert.equal(await pref(first, "coinsA"), 10000);
 
   const second = await first.context().newPage();
-  second.base = base;
+  second.base = at.base;
   second.errors = [];
   second.on("pageerror", (e) => second.errors.push(e.message));
-  await second.goto(base + hangar);
+  await second.goto(at.base + hangar);
   await second.waitForSelector("#take-over");
   assert.equal(await second.textContent("#status"), "Velora is open in another tab.");
   assert.equal(await second.evaluate(() => window.veloraFirstFrameAt), undefined, "the second tab does not play");
@@ -137,7 +129,7 @@ test("a reload in the very frame of a purchase keeps it whole", async () => {
   const page = await hangarWith(20000);
   for (let i = 0; i < tries; ++i) {
     await store(page, { coinsA: 20000, plain1: 0, plainum: 0, playernum: 0, jet: 0 });
-    await page.goto(base + hangar);
+    await page.goto(at.base + hangar);
     await reloaded(page);
     await click(page, "next");
     const { object } = await probe(page, "shop");
