@@ -185,6 +185,12 @@ template <class F> auto Store::withConnection(F&& f) {
       if (!connectionLost(e)) throw;
       lease.broken();
       if (attempt > 0) throw DatabaseUnavailable(e.what());
+    } catch (const pqxx::failure& e) {
+      // No result at all for a statement, with libpq's own words ("server
+      // closed the connection unexpectedly") while the connection still
+      // counts as open: the database went away under it.
+      lease.broken();
+      if (attempt > 0) throw DatabaseUnavailable(e.what());
     }
   }
 }
