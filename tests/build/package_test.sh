@@ -26,7 +26,8 @@ fail() {
 test_library_dirs() {
   dpkg -L libgtest-dev libgmock-dev libbenchmark-dev googletest 2>/dev/null |
     grep -E '/(gtest|gmock|benchmark|GTest|googletest)$' | sort -u |
-    awk '!seen || index($0, seen "/") != 1 { print; seen = $0 }'
+    awk '!seen || index($0, seen "/") != 1 { print; seen = $0 }' |
+    while read -r d; do [ -L "$d" ] || echo "$d"; done # a link is hidden with what it points at
 }
 if unshare -m true 2>/dev/null; then
   mkdir -p "$out/empty"
@@ -51,9 +52,14 @@ deb=$(sed -n 2p <<<"$debs")
   fail "scripts/package.sh did not end with the packages' paths (it printed \"$debs\")"
 echo "package: $deb $board_deb"
 
-lintian --pedantic -I --fail-on error,warning,info,pedantic "$deb" "$board_deb" >"$out/lintian.log" 2>&1 ||
-  lintian_failed=1
+# Every tag fails the test, down to info and pedantic ones, but one: velora-
+# board's spelling override is for pieces of a string that the compiler lays
+# into its code in some builds only, so in others it goes unused.
+lintian --pedantic -I --fail-on error,warning "$deb" "$board_deb" >"$out/lintian.log" 2>&1 || lintian_failed=1
 grep -v "^running with root privileges" "$out/lintian.log" || true
+if grep -E "^[EWIPX]: " "$out/lintian.log" | grep -qv "unused-override spelling-error-in-binary DEFAUL DEFAULT"; then
+  lintian_failed=1
+fi
 [ -z "${lintian_failed:-}" ] || fail "lintian has something to say (above)"
 
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section $(dpkg-deb -f "$deb" Section), not games"
