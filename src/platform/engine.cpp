@@ -544,6 +544,12 @@ void EngineForComponents::applySceneLoad() {
 
 void EngineForComponents::layOut(const std::vector<ObjectId>& ids) {
   laidOutOn_ = layoutViewport(self());
+  // Most objects made in play keep to no screen: the views are not worked out for them.
+  if (std::none_of(ids.begin(), ids.end(), [&](ObjectId id) {
+        const GameObject* o = world_.get(id);
+        return o && o->layout;
+      }))
+    return;
   const View view(self(), laidOutOn_), design(self(), designViewport(self()));
   for (ObjectId id : ids)
     if (const GameObject* o = world_.get(id); o && o->layout)
