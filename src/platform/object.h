@@ -110,8 +110,7 @@ struct GameObject {
   std::string name;
   std::string tag = "Untagged";
   bool keepAlive = false;
-  bool front = false; // it and its children are drawn in front of the rest (a HUD, a panel)
-  bool destroyed = false;
+  bool front = false;      // it and its children are drawn in front of the rest (a HUD, a panel)
   bool joining = false;    // instantiated, joins the scene (and physics) at the end of the frame
   std::uint64_t order = 0; // scene order, then creation order
   Transform transform;
