@@ -81,6 +81,20 @@ struct Animator {
   // of its blended pose, while it has them.
   struct ClipState {
     std::optional<float> time, weight;
+    // The entries of floats and bools that the clip's rate and gate name,
+    // once found (entries are never erased). A copy of the controller
+    // copies the maps, so a copied state looks them up again.
+    template <class T> struct Entry {
+      const T* value = nullptr;
+      Entry() = default;
+      Entry(const Entry&) {}
+      Entry& operator=(const Entry&) {
+        value = nullptr;
+        return *this;
+      }
+    };
+    Entry<float> rate;
+    Entry<bool> when;
   };
   std::vector<ClipState> clipStates;
 };
