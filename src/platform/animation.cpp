@@ -235,16 +235,18 @@ void stepClip(Engine& engine, ObjectId self, Animator& a, const AnimationClip& c
   if (!o) return;
   bool open = true;
   if (!c.when.empty()) {
-    auto it = a.bools.find(c.when);
-    open = (it != a.bools.end() && it->second) != c.whenNot;
+    if (!state.when.value)
+      if (auto it = a.bools.find(c.when); it != a.bools.end()) state.when.value = &it->second;
+    open = (state.when.value && *state.when.value) != c.whenNot;
   }
   // Decoration stands still while the player reduces motion, as behind a
   // closed gate (a timeline takes back what it added).
   if (c.decor && engine.playerOptions().reduceMotion) open = false;
   float speed = c.speed;
   if (!c.rate.empty()) {
-    auto it = a.floats.find(c.rate);
-    speed *= it == a.floats.end() ? 0.0f : it->second;
+    if (!state.rate.value)
+      if (auto it = a.floats.find(c.rate); it != a.floats.end()) state.rate.value = &it->second;
+    speed *= state.rate.value ? *state.rate.value : 0.0f;
   }
   const float dt = engine.deltaTime();
   const float d = dt * speed;

@@ -91,10 +91,11 @@ void ObjRef::translate(const Vec3& v, Space space) const {
   setPosition(position() + world);
 }
 void ObjRef::rotate(const Vec3& euler, Space space) const {
-  if (!get()) return;
+  GameObject* o = get();
+  if (!o) return;
   const Quat e = eulerToQuat(euler);
   if (space == Space::Self)
-    setLocalRotation(localRotation() * e);
+    engine_->world().setLocalRotation(*o, glm::normalize(o->transform.localRotation() * e));
   else
     setRotation(e * rotation());
 }

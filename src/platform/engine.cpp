@@ -137,19 +137,25 @@ bool EngineForComponents::runs(const Component* c) const {
 }
 
 void EngineForComponents::runStarts() {
+  std::size_t from = world_.activityChanges() == startsSettledAt_ ? startsSettled_ : 0;
   // A start may activate another object: its components start in this frame
-  // too, in a further pass if they come earlier in scene order.
-  for (bool progress = true; progress;) {
-    progress = false;
-    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+  // too, in a further pass if they come earlier in scene order (no further
+  // pass when no start changed what is active: it would start nothing).
+  for (bool again = true; again; from = 0) {
+    const std::uint64_t changes = world_.activityChanges();
+    bool progress = false;
+    for (std::size_t i = from; i < unstarted_.size(); ++i) {
       Component* c = unstarted_[i];
       if (c->dead_ || c->started_ || !world_.activeInScene(c->object_)) continue;
       c->started_ = true;
       progress = true;
       if (c->type_->handlers & kStart) c->start();
     }
-    std::erase_if(unstarted_, [](Component* c) { return c->started_ || c->dead_; });
+    if (progress) std::erase_if(unstarted_, [](Component* c) { return c->started_; });
+    again = progress && world_.activityChanges() != changes;
   }
+  startsSettled_ = unstarted_.size();
+  startsSettledAt_ = world_.activityChanges();
 }
 
 void EngineForComponents::runHandler(unsigned handler) {
@@ -504,6 +510,9 @@ void EngineForComponents::kill(const std::vector<ObjectId>& roots) {
   for (std::size_t i = 0; i < handlers_.size(); ++i)
     if (handlers & (1u << i)) std::erase_if(handlers_[i], [](Component* c) { return c->dead_; });
   if (components) {
+    startsSettled_ -= static_cast<std::size_t>(
+        std::count_if(unstarted_.begin(), unstarted_.begin() + static_cast<std::ptrdiff_t>(startsSettled_),
+                      [](Component* c) { return c->dead_; }));
     std::erase_if(unstarted_, [](Component* c) { return c->dead_; });
     std::erase_if(joining_, [](Component* c) { return c->dead_; });
     std::erase_if(routines_, [](const RoutineSlot& r) { return r.owner->dead_; });
@@ -544,6 +553,12 @@ void EngineForComponents::applySceneLoad() {
 
 void EngineForComponents::layOut(const std::vector<ObjectId>& ids) {
   laidOutOn_ = layoutViewport(self());
+  // Most objects made in play keep to no screen: the views are not worked out for them.
+  if (std::none_of(ids.begin(), ids.end(), [&](ObjectId id) {
+        const GameObject* o = world_.get(id);
+        return o && o->layout;
+      }))
+    return;
   const View view(self(), laidOutOn_), design(self(), designViewport(self()));
   for (ObjectId id : ids)
     if (const GameObject* o = world_.get(id); o && o->layout)

@@ -269,6 +269,11 @@ private:
 
   std::array<std::vector<Component*>, 7> handlers_;
   std::vector<Component*> unstarted_;
+  // The first startsSettled_ of unstarted_ could not start when the world's
+  // activity changes were at startsSettledAt_: until the count moves, they
+  // cannot, and only those that joined since are looked at.
+  std::size_t startsSettled_ = 0;
+  std::uint64_t startsSettledAt_ = 0;
   std::vector<Component*> joining_;
   std::vector<ObjectId> joiningObjects_;
   // Objects with a part that the engine steps or looks up, in scene order.

@@ -15,6 +15,12 @@ std::string formatNumber(float value) {
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   if (value == 0.0f) return "0"; // also -0
   char buf[32];
+  // A whole number of up to seven digits (a score, a count) prints as its
+  // digits under %.7G too: spared the printf of a double.
+  if (std::fabs(value) < 1e7f && value == std::trunc(value)) {
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<long>(value));
+    return std::string(buf, end);
+  }
   // %G already drops trailing zeros and uses at least two exponent digits.
   std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(value));
   return buf;

@@ -13,6 +13,9 @@ constexpr float kRadToDeg = 57.29577951308232f;
 
 Quat axisAngle(float degrees, const Vec3& axis) {
   const float half = degrees * kDegToRad * 0.5f;
+  // Most turns are about one axis: no turn about the others is exact as it
+  // stands (the sine of +-0 is +-0, its cosine 1).
+  if (half == 0.0f) return Quat(1.0f, axis.x * half, axis.y * half, axis.z * half);
   const float s = std::sin(half);
   return Quat(std::cos(half), axis.x * s, axis.y * s, axis.z * s);
 }

@@ -81,6 +81,20 @@ struct Animator {
   // of its blended pose, while it has them.
   struct ClipState {
     std::optional<float> time, weight;
+    // The entries of floats and bools that the clip's rate and gate name,
+    // once found (entries are never erased). A copy of the controller
+    // copies the maps, so a copied state looks them up again.
+    template <class T> struct Entry {
+      const T* value = nullptr;
+      Entry() = default;
+      Entry(const Entry&) {}
+      Entry& operator=(const Entry&) {
+        value = nullptr;
+        return *this;
+      }
+    };
+    Entry<float> rate;
+    Entry<bool> when;
   };
   std::vector<ClipState> clipStates;
 };
@@ -110,8 +124,7 @@ struct GameObject {
   std::string name;
   std::string tag = "Untagged";
   bool keepAlive = false;
-  bool front = false; // it and its children are drawn in front of the rest (a HUD, a panel)
-  bool destroyed = false;
+  bool front = false;      // it and its children are drawn in front of the rest (a HUD, a panel)
   bool joining = false;    // instantiated, joins the scene (and physics) at the end of the frame
   std::uint64_t order = 0; // scene order, then creation order
   Transform transform;

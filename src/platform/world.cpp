@@ -89,6 +89,9 @@ void World::placementChanged(const GameObject& o) {
 }
 
 void World::activityChanged(const GameObject& o) {
+  // Where nothing below o keeps its activity, nobody has asked for it since
+  // it was last worked out: the change is news to no one.
+  if (o.activeBelow_) ++activityChanges_;
   forgetBelow(
       *this, o, walk_, [](const GameObject& g) -> bool& { return g.activeBelow_; },
       [](const GameObject& g) { g.activeKept_ = false; });
@@ -224,7 +227,7 @@ const std::vector<std::pair<ObjectId, GameObject*>>& World::markDestroyed(Object
   for (std::size_t i = 0; i < marked.size(); ++i)
     for (ObjectId c : marked[i].second->transform.children_)
       if (GameObject* child = get(c)) marked.emplace_back(c, child);
-  for (auto& [m, o] : marked) o->destroyed = true;
+  for (auto& [m, o] : marked) slots_[m.index].destroyed = true;
   if (!marked.empty()) pendingCollect_ = true;
   return marked;
 }
@@ -243,11 +246,11 @@ void World::collect() {
   names.clear();
   survivors.reserve(order_.size());
   for (ObjectId id : order_) {
-    const GameObject& o = *slots_[id.index].object;
-    if (!o.destroyed) {
+    if (!slots_[id.index].destroyed) {
       survivors.push_back(id);
       continue;
     }
+    const GameObject& o = *slots_[id.index].object;
     dead.push_back(id);
     names.push_back(&o.name);
     if (get(o.transform.parent_)) parents.push_back(o.transform.parent_);
@@ -263,6 +266,7 @@ void World::collect() {
   for (ObjectId id : dead) {
     Slot& s = slots_[id.index];
     s.object.reset();
+    s.destroyed = false;
     if (++s.generation == 0) s.generation = 1;
     free_.push_back(id.index);
   }

@@ -20,7 +20,7 @@ public:
   GameObject* get(ObjectId id) {
     if (!id || id.index >= slots_.size()) return nullptr;
     Slot& s = slots_[id.index];
-    if (s.generation != id.generation || !s.object || s.object->destroyed) return nullptr;
+    if (s.generation != id.generation || s.destroyed || !s.object) return nullptr;
     return s.object.get();
   }
   const GameObject* get(ObjectId id) const { return const_cast<World*>(this)->get(id); }
@@ -45,6 +45,10 @@ public:
   void setLocalRotation(GameObject& o, const Quat& q);
   void setLocalScale(GameObject& o, const Vec3& s);
   void setActive(GameObject& o, bool active);
+  // Counts the changes that may have changed the activity in the scene of an
+  // object that activeInScene() was asked about (its own, a parent's, a new
+  // parent): until it moves, every answer given stands.
+  std::uint64_t activityChanges() const { return activityChanges_; }
 
   // A mark on an object's world placement that a move of it or of an object
   // above it takes away: the engine marks a collider whose placement the
@@ -79,6 +83,9 @@ private:
   struct Slot {
     std::unique_ptr<GameObject> object;
     std::uint32_t generation = 1;
+    // Marked destroyed, until collect(): kept in the slot, so that a look-up
+    // of a destroyed object (the lists filtered after a kill) reads no object.
+    bool destroyed = false;
   };
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
@@ -86,6 +93,7 @@ private:
   std::unordered_map<std::string, std::vector<ObjectId>> byName_;
   std::uint64_t nextOrder_ = 1;
   bool pendingCollect_ = false;
+  std::uint64_t activityChanges_ = 0;
   // Kept between calls to spare the allocations: forgetting a subtree, the
   // objects marked destroyed, and collect()'s lists.
   std::vector<const GameObject*> walk_;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "platform/format.h"
 #include "platform/math.h"
@@ -32,6 +34,22 @@ TEST(NumberFormat, GeneralFormatWithSevenDigits) {
       {1.0f / 3.0f, "0.3333333"},
   };
   for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value), c.text) << c.value;
+}
+
+// Whole numbers take a shorter way than printf: every one near zero and
+// around the seven-digit edge must read as %.7G writes it.
+TEST(NumberFormat, WholeNumbersAsPrintfWritesThem) {
+  auto printed = [](float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(v));
+    return std::string(buf);
+  };
+  for (float edge : {0.0f, 9999999.0f, -9999999.0f, 16777216.0f})
+    for (int i = -3000; i <= 3000; ++i) {
+      const float v = edge + static_cast<float>(i);
+      if (v == 0.0f) continue; // "0", not printf's
+      EXPECT_EQ(formatNumber(v), printed(v)) << v;
+    }
 }
 
 TEST(QuotedExcerpt, OneLineCutAtACharacter) {
