@@ -72,20 +72,28 @@ test("frames a second in a run with the CPU slowed 4 times", async () => {
       isMobile: true, hasTouch: true });
     await context.addInitScript(timeFrames);
     const page = await context.newPage();
-    // The autopilot flies, so that the run lasts (and no ad waits for a player).
+    // The autopilot flies, so that no one need steer.
     await page.goto(at.base + "?scene=Game&seed=1&mute=1&autopilot=1");
     await firstFrame(page);
     const cdp = await context.newCDPSession(page);
     await cdp.send("Emulation.setCPUThrottlingRate", { rate });
+    // The autopilot's run may still end in a hit or two, and its ad would stop
+    // the frames: the energy is topped up every 100 frames.
+    const fly = async (n) => {
+      for (let i = 0; i < n; i += 100) {
+        await probe(page, "set:playlife.playlife=1");
+        await frames(page, 100);
+      }
+    };
     // The render scale settles first (it steps down on a slow device).
-    await frames(page, 300);
+    await fly(300);
     const mark = () => page.evaluate(() => {
       const script = window.frameScript;
       window.frameScript = [];
       return [performance.now(), JSON.parse(Module.ccall("velora_probe", "string", ["string"], [""])).frames, script];
     });
     const [t0, f0] = await mark();
-    await frames(page, 300);
+    await fly(300);
     const [t1, f1, script] = await mark();
     script.sort((a, b) => a - b);
     const share = (part) => script[Math.floor(part * (script.length - 1))].toFixed(1);
