@@ -115,6 +115,18 @@ protected:
     mouseButton(false, at);
     step();
   }
+  // A controller button pressed or let go, then a frame.
+  void pad(Uint8 button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = button;
+    push(e);
+    step();
+  }
+  void padPress(Uint8 button) {
+    pad(button, true);
+    pad(button, false);
+  }
   // The key held for `frames` frames, then let go.
   void tap(SDL_Scancode code, int frames = 1) {
     SDL_Event e{};

@@ -21,13 +21,6 @@ protected:
     DesktopTest::key(code, down);
     step();
   }
-  void pad(Uint8 button, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-    e.cbutton.button = button;
-    push(e);
-    step();
-  }
   void tap(SDL_Scancode code) {
     key(code, true);
     key(code, false);

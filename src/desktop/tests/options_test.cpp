@@ -53,15 +53,6 @@ protected:
     const GameObject* o = game->engine().world().get(game->client().focus().focus());
     return game->client().focus().shown() && o ? o->name : "";
   }
-  void pad(Uint8 button) {
-    for (Uint32 type : {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.cbutton.button = button;
-      push(e);
-      step();
-    }
-  }
   void touch(const std::string& name) {
     const glm::ivec2 at = onScreen(name);
     for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
@@ -95,16 +86,16 @@ TEST_F(Options, EveryInputChangesThemAndEachChangeIsKeptForTheNextStart) {
   tap(SDL_SCANCODE_RETURN);
   EXPECT_EQ(options().effectsVolume, 90);
 
-  pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN); // a controller
-  pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  padPress(SDL_CONTROLLER_BUTTON_DPAD_DOWN); // a controller
+  padPress(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
   EXPECT_EQ(focused(), "reducemotionbutton");
-  pad(SDL_CONTROLLER_BUTTON_A);
+  padPress(SDL_CONTROLLER_BUTTON_A);
   EXPECT_TRUE(options().reduceMotion);
 
   touch("frametimesbutton"); // a touch
   EXPECT_TRUE(options().frameTimes);
 
-  pad(SDL_CONTROLLER_BUTTON_B); // back, as a remote's Back is
+  padPress(SDL_CONTROLLER_BUTTON_B); // back, as a remote's Back is
   step();
   EXPECT_EQ(game->engine().sceneName(), "menu");
   game->shutdown();
